@@ -1,0 +1,55 @@
+// The diffraction lesson: the program entry, the text panel, the world
+// model and static picture, the four scenes and the lesson script.
+//
+//   main.cpp           the beugung program: the window display, then lesson_main
+//   program.cpp        lesson_main (command line and run), leave_program
+//   panel.cpp          show_panel
+//   apparatus.cpp      draw_apparatus
+//   wave_scenes.cpp    scene_plane_waves, scene_huygens, scene_interference, zoom_frame
+//   intensity_scene.cpp scene_intensity and the intensity axis
+//   script.cpp         the panel texts, lesson_prepare, lesson_run
+#pragma once
+
+#include <cstdint>
+
+using scene_callback = int16_t (*)();
+
+// 1 in automatic mode ("/a").
+extern int16_t automatic;
+
+// The program: command line, then the run. Returns the exit status of a
+// normal end; every other end leaves through the run-time exit.
+int lesson_main(int argc, const char* const* argv);
+[[noreturn]] void leave_program();
+
+int16_t show_panel(float left, float top, float right, float bottom, const char* const* texts,
+                   scene_callback callback);
+
+void draw_apparatus();
+
+struct wave_state {
+  float front_x[4];
+  int16_t huygens_step;
+  int16_t huygens_source;
+  int16_t arc_count;
+  float intensity_s;
+};
+constexpr wave_state WAVES_INITIAL = {{-15.5f, -11.0f, -6.5f, -20.0f}, 0, 0, 0, 25.000002f};
+extern wave_state waves;
+
+int16_t scene_plane_waves();
+int16_t scene_huygens();
+int16_t scene_interference();
+int16_t scene_intensity();
+void zoom_frame(float left, float top, float right, float bottom, int16_t steps);
+void draw_intensity_axis();
+
+void lesson_prepare();
+void lesson_run();
+
+extern const char* const panel_texts_1[];
+extern const char* const panel_texts_2[];
+extern const char* const panel_texts_3[];
+extern const char* const panel_texts_4[];
+extern const char credit_line_1[];
+extern const char credit_line_2[];

@@ -1,0 +1,92 @@
+// The display behind the adapter: where the framebuffer is shown and where
+// input comes from. A backend opens and closes, presents the index buffer
+// (with the changed rectangles and the software pointer), hands over pending
+// input and blocks until input or a deadline. No backend type is visible
+// above platform/.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+struct display_rect {
+  int16_t x0, y0, x1, y1;  // absolute screen pixels, inclusive
+};
+
+// The software pointer as the mouse driver shows it: 16 rows of AND and XOR
+// masks (bit 15 leftmost), the hot spot, and the screen position of the hot
+// spot. It is composited when presenting, never drawn into the framebuffer.
+struct display_pointer {
+  uint16_t screen_mask[16];
+  uint16_t cursor_mask[16];
+  int16_t hot_x, hot_y;
+  int16_t x, y;
+  bool visible;
+};
+
+enum class input_kind : uint8_t {
+  mouse,       // pointer position and button state (x, y, buttons)
+  key,         // a key with its DOS code
+  quit,        // the window was closed
+  ctrl_break,  // Ctrl+C or Ctrl+Break
+};
+
+struct input_event {
+  input_kind kind;
+  uint8_t buttons;  // mouse: bit value 1 left, 2 right, 4 middle held
+  uint8_t key;      // key: DOS code (13 Enter, 27 Esc, code page 437 byte)
+  int16_t x, y;     // mouse: screen pixel
+};
+
+struct display_backend {
+  const char* name;
+  // Opens the display; on failure writes the cause into why and returns false.
+  bool (*open)(char* why, size_t why_size);
+  void (*close)();
+  // Shows the framebuffer; only the rectangles listed have changed since the
+  // last present (the pointer's old and new places are among them).
+  void (*present)(const uint8_t* screen, const display_rect* changed, int count,
+                  const display_pointer* pointer);
+  // Takes one pending input event; false when there is none.
+  bool (*next_input)(input_event* event);
+  // Blocks until input arrives or the time source reaches deadline_ns.
+  void (*wait_until)(uint64_t deadline_ns);
+  // Moves the system pointer (window backends); may be null.
+  void (*warp)(int16_t x, int16_t y);
+};
+
+// Chooses the backend that initgraph opens; the default is the headless one.
+void display_use(const display_backend* backend);
+const display_backend* display_current();
+
+// Called by initgraph and closegraph.
+bool display_open(char* why, size_t why_size);
+void display_close();
+bool display_is_open();
+
+// The adapter reports every change of the framebuffer here.
+void display_mark(int16_t x0, int16_t y0, int16_t x1, int16_t y1);
+
+// The mouse driver reports the pointer here.
+void display_set_pointer(const display_pointer& pointer);
+const display_pointer& display_get_pointer();
+
+// Presents if something changed and the last present is at least one display
+// refresh ago. Called at safe points.
+void display_present_if_due();
+// The time at which a present is due (0 when nothing is waiting).
+uint64_t display_present_due_ns();
+
+// Input and waiting, through the backend.
+bool display_next_input(input_event* event);
+void display_wait_until(uint64_t deadline_ns);
+void display_warp(int16_t x, int16_t y);
+
+// The headless backend and the window backend.
+extern const display_backend display_headless;
+extern const display_backend display_window;
+
+// Switches the whole platform to the window display and the real clock.
+void platform_use_window_display();
+
+// Forgets the changed rectangles and the pointer, closes the display (tests).
+void display_reset();

@@ -1,0 +1,41 @@
+// The headless display: the framebuffer stays in memory for tests and for the
+// recorder. Input is posted by a test or scheduled on the time line; so are
+// actions such as screenshots, which run at their exact virtual time.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/display.h"
+
+// Input available at once (at the next safe point).
+void headless_post_mouse(int16_t x, int16_t y, uint8_t buttons);
+void headless_post_key(uint8_t code);
+void headless_post_quit();
+void headless_post_ctrl_break();
+
+// Input and actions at a time of the time source. Items with equal times keep
+// the order in which they were scheduled.
+void headless_at_mouse(uint64_t t_ns, int16_t x, int16_t y, uint8_t buttons);
+void headless_at_key(uint64_t t_ns, uint8_t code);
+using headless_action = void (*)(void* context);
+void headless_at(uint64_t t_ns, headless_action action, void* context);
+
+// Called after every present with the changed rectangles (the recorder's GIF).
+using headless_present_listener = void (*)(const uint8_t* screen, const display_rect* changed,
+                                           int count, uint64_t t_ns, void* context);
+void headless_on_present(headless_present_listener listener, void* context);
+
+// Runs the scheduled actions that are due; the safe points call it.
+void headless_run_due_actions();
+// The earliest scheduled item not yet due (UINT64_MAX when none).
+uint64_t headless_next_scheduled_ns();
+
+// Number of presents since the last reset (tests).
+uint32_t headless_present_count();
+
+// Forgets everything queued and scheduled (tests).
+void headless_reset();
+
+// Writes the framebuffer as a 640 x 480 PNG with the 16-colour palette.
+// Returns false (errno set) when the file cannot be written.
+bool png_write_screen(const char* path, const uint8_t* screen);

@@ -1,0 +1,37 @@
+// The PC's interval timer, interrupt controller, BIOS tick word and interrupt
+// vectors, derived from the time source.
+//
+// Channel 0 counts at 1 193 182 Hz through 65 536 counts a tick. Its count
+// falls with time (read as 0 at 65536); the BIOS tick word advances a fixed
+// latency after each wrap, whether or not the main line reaches a safe point.
+// A program handler installed on interrupt 8 runs at the first safe point
+// after its tick is due; while it is installed the BIOS does not count ticks.
+#pragma once
+
+#include <cstdint>
+
+constexpr uint32_t PIT_HZ = 1193182;
+constexpr uint32_t PIT_COUNTS_PER_TICK = 65536;
+// Counts between a wrap and the servicing of its clock interrupt.
+constexpr uint32_t PIT_IRQ_LATENCY_COUNTS = 21;
+
+void port_out(uint16_t port, uint8_t value);  // 20h, 40h, 43h
+uint8_t port_in(uint16_t port);               // 40h
+
+// The low word of the BIOS tick count at 0040:006Ch.
+uint16_t bios_tick_word();
+
+using interrupt_handler = void (*)();
+
+// Only vector 8 (the clock interrupt) is modelled; its initial value is the
+// BIOS handler, which counts ticks.
+interrupt_handler get_interrupt_vector(uint8_t number);
+void set_interrupt_vector(uint8_t number, interrupt_handler handler);
+
+// For the safe points: runs a program clock handler whose tick is due.
+void pc_timer_service();
+// When the next program clock interrupt is due (UINT64_MAX without one).
+uint64_t pc_timer_next_due_ns();
+
+// Back to the state at program start (tests).
+void pc_timer_reset();

@@ -1,0 +1,58 @@
+// The run-time services the toolkit and the lesson use: console, exit with
+// handlers, Ctrl-Break, delay, keyboard, BIOS video mode and teletype.
+#pragma once
+
+#include <cstdint>
+
+// --- exit -------------------------------------------------------------------
+
+using exit_handler = void (*)();
+
+// Handlers run in reverse order of registration on every ordinary exit
+// (rt_exit and the return from main).
+void rt_atexit(exit_handler handler);
+[[noreturn]] void rt_exit(int status);
+
+// --- Ctrl-Break ---------------------------------------------------------------
+
+// SIGINT, and Ctrl+C or Ctrl+Break in a window, reach this handler at the next
+// safe point. Without one, Ctrl-Break ends the program with status 255.
+void rt_set_ctrlbreak(exit_handler handler);
+void rt_raise_ctrlbreak();      // a Ctrl-Break has happened (from input or signal)
+void rt_service_ctrlbreak();    // at safe points
+
+// --- time -----------------------------------------------------------------------
+
+void rt_delay_ms(uint16_t ms);
+
+// --- keyboard ---------------------------------------------------------------------
+
+// Is a key waiting? Finding none, it waits a few milliseconds for input first,
+// so that a loop polling without pause costs almost no processor time.
+bool rt_kbhit();
+// Reads one key (DOS code: 13 Enter, 27 Esc, code page 437 bytes); waits for one.
+uint8_t rt_getch();
+void rt_key_push(uint8_t code);  // the safe points put keys here
+void rt_keyboard_reset();        // tests
+
+// The short wait of rt_kbhit, in milliseconds.
+constexpr uint16_t RT_KBHIT_WAIT_MS = 3;
+
+// --- console and BIOS video ---------------------------------------------------
+
+// BIOS teletype output: the bytes go to the standard error stream unchanged.
+void bios_teletype(uint8_t byte, uint8_t color);
+void bios_teletype_flush();
+
+// The BIOS video mode: 3 is the text mode; setting it closes graphics'
+// display when one is open.
+uint8_t bios_get_video_mode();
+void bios_set_video_mode(uint8_t mode);
+
+// The console library's direct-video switch. Console text goes through the
+// standard output either way; the switch is kept for the toolkit to save and
+// restore.
+extern int16_t rt_directvideo;
+
+// Formatted console output without conversions: writes text to standard output.
+void rt_print(const char* text);

@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Builds everything (release) and runs every test.
+set -euo pipefail
+cd "$(dirname "$0")"
+tools/ensure_packages.sh $(cat tools/build_packages.txt)
+cmake --preset release >/dev/null
+cmake --build --preset release -j "$(nproc)"
+ctest --preset release "$@"

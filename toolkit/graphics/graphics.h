@@ -1,0 +1,132 @@
+// The graphics toolkit: world coordinates in floating point mapped onto pixel
+// viewports, lines that can shade the area beside them, fills, text, arcs and
+// saved screen images, all drawing through the graphics adapter.
+//
+// Two conventions run through every operation: the init check (a call before
+// ginit is a fatal error) and the drawing guard (every drawing call freezes
+// button drawing and hides the mouse pointer while it runs).
+//
+// Where things are:
+//   state.cpp     gstate, ginit, gend, _ginit_check, the fatal error, the guard
+//   message.cpp   _gmessage
+//   viewport.cpp  viewports, windows and the world/device conversions
+//   lines.cpp     gmove, gdraw with shading, grect and the line attributes
+//   fills.cpp     fill attributes, bars, flood fill, clearing
+//   text.cpp      gtext, gtextxy, justification and size
+//   arcs.cpp      garc
+//   images.cpp    gimagesize, ggetimage, gputimage
+#pragma once
+
+#include <cstdint>
+
+// The toolkit's one state record. Other modules read and write its fields
+// directly.
+struct graphics_state {
+  int16_t flags;         // 0: not initialised; bit value 1 initialised, 4 buttons active
+  int16_t mouse_active;  // non-zero while the toolkit manages the mouse pointer
+  int16_t vp_left, vp_right, vp_bottom, vp_top;  // the viewport, absolute pixels, inclusive
+  float scale_x, scale_y;                        // pixels per world unit
+  int16_t screen_width, screen_height;           // set by ginit
+  float win_xmin, win_xmax, win_ymin, win_ymax;  // the world window
+  int16_t color;                                 // drawing colour
+  float cur_x, cur_y;                            // the world current point
+  int16_t saved_direct_video;                    // the direct-video switch as ginit found it
+  int16_t line_pattern;                          // 16-bit line pattern, -1 solid
+  int16_t thick;                                 // non-zero: 3-pixel lines
+  int16_t xor_mode;                              // 0 copy, 1 XOR
+  int16_t fill_color;                            // fill colour
+  int16_t fill_style;                            // adapter fill pattern; 12 = fill_pattern
+  uint8_t fill_pattern[8];                       // user fill pattern, one byte a row
+  int16_t shade_mode;                            // 0 off, 1 vertical line, 2 horizontal, 3 point
+  float shade_x, shade_y;                        // the shading reference
+  int16_t bits_per_pixel;                        // log2 of the number of colours
+  int16_t saved_video_mode;                      // BIOS mode at the first ginit
+  int16_t first_call;                            // 1 until the first ginit
+  char version_tag[10];                          // "TARV=3.73"
+};
+
+// The values at program start.
+constexpr graphics_state GSTATE_INITIAL = {
+    0, 0, 0, 0, 0, 0, 1.0f, 1.0f, 0, 0, 0.0f, 0.0f, 0.0f, 0.0f, 0, 0.0f, 0.0f, 0, 0, 0, 0, 0, 0,
+    {0, 0, 0, 0, 0, 0, 0, 0}, 0, 0.0f, 0.0f, 0, 0, 1, "TARV=3.73"};
+
+extern graphics_state gstate;
+
+constexpr int16_t GFLAG_INITIALISED = 1;
+constexpr int16_t GFLAG_BUTTONS = 4;
+
+// --- state, start-up and shutdown ---------------------------------------------
+
+int16_t ginit(const char* path, const char* tag, int16_t start_graphics);
+void gend();
+int16_t _ginit_check();
+void _gmessage(const char* text);
+[[noreturn]] void _gfatal(const char* message);  // _gmessage, then exit status 255
+int16_t gscreenwidth();
+int16_t gscreenheight();
+void gclearscreen();
+
+// The drawing guard: open before a drawing operation's adapter calls, close
+// after. Opening makes the init check.
+void _gguard_open();
+void _gguard_close();
+
+// Runs the init check when gstate.flags is 0 (the start of every operation).
+inline void _gcheck() {
+  if (gstate.flags == 0) _ginit_check();
+}
+
+// --- viewports and world coordinates -------------------------------------------
+
+void gviewport(int16_t left, int16_t top, int16_t right, int16_t bottom);
+void gviewport43();
+void gwindow(float xmin, float xmax, float ymin, float ymax);
+float gdx(int16_t n);
+float gdy(int16_t n);
+int16_t _gdevx(float x);
+int16_t _gdevy(float y);
+double _gworldx(int16_t px);
+double _gworldy(int16_t py);
+float _gsync_x();
+float _gsync_y();
+
+// --- lines, shading and attributes --------------------------------------------
+
+void gmove(float x, float y);
+void gdraw(float x, float y);
+void grect(float x1, float y1, float x2, float y2);
+int16_t gcolor(int16_t c);
+int16_t gthick(int16_t t);
+int16_t glinestyle(int16_t p);
+int16_t gxor(int16_t f);
+void gshadex(float x);
+void gshadey(float y);
+void gshadepoint(float x, float y);
+void gshadeoff();
+
+// --- areas and fills ---------------------------------------------------------------
+
+int16_t gfillcolor(int16_t c);
+void gfillpattern(const uint8_t* pattern);
+void gbar(float x1, float y1, float x2, float y2);
+void gbar3d(float x1, float y1, float x2, float y2, float depth, int16_t top);
+void gfloodfill(float x, float y, int16_t border);
+void gclear(int16_t c);
+
+// --- text ----------------------------------------------------------------------------
+
+void gtext(const char* text);
+void gtextxy(float x, float y, const char* text);
+void gtextjustify(int16_t horizontal, int16_t vertical);
+void gtextsize(int32_t mulx, int32_t divx, int32_t muly, int32_t divy);
+
+// --- arcs ----------------------------------------------------------------------------
+
+void garc(float x, float y, int16_t start, int16_t end, float radius);
+
+// --- screen images ------------------------------------------------------------------
+
+uint16_t gimagesize(float x1, float y1, float x2, float y2);
+void ggetimage(float x1, float y1, float x2, float y2, void* buffer);
+void gputimage(float x, float y, const void* image, int16_t op);
+const void* _gimage_loadoverlay(const void* image);
