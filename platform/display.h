@@ -73,7 +73,7 @@ const display_pointer& display_get_pointer();
 // Presents if something changed and the last present is at least one display
 // refresh ago. Called at safe points.
 void display_present_if_due();
-// The time at which a present is due (0 when nothing is waiting).
+// The time at which a present is due (UINT64_MAX when nothing is waiting).
 uint64_t display_present_due_ns();
 
 // Input and waiting, through the backend.

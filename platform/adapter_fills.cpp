@@ -1,0 +1,136 @@
+// Filled areas: bars, polygons and the flood fill.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "platform/adapter_private.h"
+#include "platform/display.h"
+
+namespace {
+
+// Fills the absolute rectangle, clipped, with the fill setting.
+void fill_rect(int x0, int y0, int x1, int y1) {
+  if (x0 > x1) std::swap(x0, x1);
+  if (y0 > y1) std::swap(y0, y1);
+  const adapter_clip_box clip = adapter_clip();
+  x0 = std::max<int>(x0, clip.x0);
+  y0 = std::max<int>(y0, clip.y0);
+  x1 = std::min<int>(x1, clip.x1);
+  y1 = std::min<int>(y1, clip.y1);
+  if (x0 > x1 || y0 > y1) return;
+  for (int y = y0; y <= y1; ++y) adapter_fill_span(int16_t(y), int16_t(x0), int16_t(x1));
+  display_mark(int16_t(x0), int16_t(y0), int16_t(x1), int16_t(y1));
+}
+
+}  // namespace
+
+void bar(int16_t left, int16_t top, int16_t right, int16_t bottom) {
+  if (!adapter_drawing_allowed()) return;
+  fill_rect(adapter.vp.left + left, adapter.vp.top + top, adapter.vp.left + right,
+            adapter.vp.top + bottom);
+}
+
+void bar3d(int16_t left, int16_t top, int16_t right, int16_t bottom, int16_t depth, int16_t top_flag) {
+  if (!adapter_drawing_allowed()) return;
+  if (left > right) std::swap(left, right);
+  if (top > bottom) std::swap(top, bottom);
+  bar(left, top, right, bottom);
+  rectangle(left, top, right, bottom);
+  if (depth <= 0) return;
+  // The side and the top face recede up and to the right.
+  line(right, bottom, int16_t(right + depth), int16_t(bottom - depth));
+  line(int16_t(right + depth), int16_t(bottom - depth), int16_t(right + depth), int16_t(top - depth));
+  if (top_flag) {
+    line(right, top, int16_t(right + depth), int16_t(top - depth));
+    line(left, top, int16_t(left + depth), int16_t(top - depth));
+    line(int16_t(left + depth), int16_t(top - depth), int16_t(right + depth), int16_t(top - depth));
+  }
+}
+
+void fillpoly(int16_t count, const int16_t* points) {
+  if (!adapter_drawing_allowed()) return;
+  if (count < 2) return;
+  const adapter_clip_box clip = adapter_clip();
+  int ymin = INT32_MAX, ymax = INT32_MIN;
+  for (int16_t i = 0; i < count; ++i) {
+    ymin = std::min<int>(ymin, adapter.vp.top + points[2 * i + 1]);
+    ymax = std::max<int>(ymax, adapter.vp.top + points[2 * i + 1]);
+  }
+  ymin = std::max<int>(ymin, clip.y0);
+  ymax = std::min<int>(ymax, clip.y1);
+  static std::vector<double> crossings;
+  int xmin_drawn = INT32_MAX, xmax_drawn = INT32_MIN;
+  // Even-odd rule at pixel centres; the closing edge is implied.
+  for (int y = ymin; y <= ymax; ++y) {
+    crossings.clear();
+    for (int16_t i = 0; i < count; ++i) {
+      const int16_t j = int16_t((i + 1) % count);
+      const double xa = adapter.vp.left + points[2 * i], ya = adapter.vp.top + points[2 * i + 1];
+      const double xb = adapter.vp.left + points[2 * j], yb = adapter.vp.top + points[2 * j + 1];
+      if ((ya <= y && y < yb) || (yb <= y && y < ya)) crossings.push_back(xa + (y - ya) * (xb - xa) / (yb - ya));
+    }
+    std::sort(crossings.begin(), crossings.end());
+    for (size_t k = 0; k + 1 < crossings.size(); k += 2) {
+      int x0 = int(std::ceil(crossings[k])), x1 = int(std::floor(crossings[k + 1]));
+      x0 = std::max<int>(x0, clip.x0);
+      x1 = std::min<int>(x1, clip.x1);
+      if (x0 > x1) continue;
+      adapter_fill_span(int16_t(y), int16_t(x0), int16_t(x1));
+      xmin_drawn = std::min(xmin_drawn, x0);
+      xmax_drawn = std::max(xmax_drawn, x1);
+    }
+  }
+  if (xmin_drawn <= xmax_drawn) display_mark(int16_t(xmin_drawn), int16_t(ymin), int16_t(xmax_drawn), int16_t(ymax));
+  drawpoly(count, points);
+}
+
+void floodfill(int16_t x, int16_t y, int16_t border) {
+  if (!adapter_drawing_allowed()) return;
+  const adapter_clip_box clip = adapter_clip();
+  const int sx = adapter.vp.left + x, sy = adapter.vp.top + y;
+  if (sx < clip.x0 || sx > clip.x1 || sy < clip.y0 || sy > clip.y1) return;
+  const uint8_t wall = uint8_t(border & 0x0F);
+  if (adapter_fb[sy][sx] == wall) return;
+
+  // Spans with a visited map: filled pixels may keep their colour (or get the
+  // border colour through a pattern), so the colour alone cannot tell what is done.
+  static uint8_t visited[ADAPTER_SCREEN_HEIGHT][ADAPTER_SCREEN_WIDTH];
+  std::memset(visited, 0, sizeof visited);
+  struct seed {
+    int16_t x, y;
+  };
+  static std::vector<seed> stack;
+  stack.clear();
+  stack.push_back({int16_t(sx), int16_t(sy)});
+  int bx0 = sx, by0 = sy, bx1 = sx, by1 = sy;
+  auto open = [&](int px, int py) { return !visited[py][px] && adapter_fb[py][px] != wall; };
+  while (!stack.empty()) {
+    const seed s = stack.back();
+    stack.pop_back();
+    if (!open(s.x, s.y)) continue;
+    int left = s.x, right = s.x;
+    while (left > clip.x0 && open(left - 1, s.y)) --left;
+    while (right < clip.x1 && open(right + 1, s.y)) ++right;
+    std::memset(&visited[s.y][left], 1, size_t(right - left + 1));
+    adapter_fill_span(s.y, int16_t(left), int16_t(right));
+    bx0 = std::min(bx0, left);
+    bx1 = std::max(bx1, right);
+    by0 = std::min<int>(by0, s.y);
+    by1 = std::max<int>(by1, s.y);
+    // Only the four direct neighbours count: look straight above and below the span.
+    for (int ny : {s.y - 1, s.y + 1}) {
+      if (ny < clip.y0 || ny > clip.y1) continue;
+      bool in_run = false;
+      for (int px = left; px <= right; ++px) {
+        if (open(px, ny)) {
+          if (!in_run) stack.push_back({int16_t(px), int16_t(ny)});
+          in_run = true;
+        } else {
+          in_run = false;
+        }
+      }
+    }
+  }
+  display_mark(int16_t(bx0), int16_t(by0), int16_t(bx1), int16_t(by1));
+}

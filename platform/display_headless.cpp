@@ -1,0 +1,144 @@
+// The headless display: the framebuffer stays in memory; input and actions
+// come from one time line, in time order, so that a scripted run is exact on
+// the virtual clock.
+#include <algorithm>
+#include <vector>
+
+#include "platform/display.h"
+#include "platform/headless.h"
+#include "platform/time_source.h"
+
+namespace {
+
+enum class item_kind : uint8_t { input, action };
+
+struct scheduled_item {
+  uint64_t t_ns;
+  uint64_t order;  // keeps items of equal time in the order they were scheduled
+  item_kind kind;
+  input_event input;
+  headless_action action;
+  void* context;
+};
+
+struct headless_state {
+  std::vector<scheduled_item> timeline;  // sorted by (t_ns, order)
+  uint64_t next_order;
+  headless_present_listener listener;
+  void* listener_context;
+  uint32_t presents;
+};
+
+headless_state hl = {{}, 0, nullptr, nullptr, 0};
+
+void schedule(scheduled_item item) {
+  item.order = hl.next_order++;
+  const auto at = std::upper_bound(
+      hl.timeline.begin(), hl.timeline.end(), item, [](const scheduled_item& a, const scheduled_item& b) {
+        return a.t_ns != b.t_ns ? a.t_ns < b.t_ns : a.order < b.order;
+      });
+  hl.timeline.insert(at, item);
+}
+
+void schedule_input(uint64_t t_ns, const input_event& event) {
+  schedule({t_ns, 0, item_kind::input, event, nullptr, nullptr});
+}
+
+bool front_due() { return !hl.timeline.empty() && hl.timeline.front().t_ns <= time_now_ns(); }
+
+// Runs due actions up to the first due input; true if an input is due next.
+bool run_actions_before_input() {
+  while (front_due()) {
+    if (hl.timeline.front().kind == item_kind::input) return true;
+    const scheduled_item item = hl.timeline.front();
+    hl.timeline.erase(hl.timeline.begin());
+    item.action(item.context);
+  }
+  return false;
+}
+
+bool headless_open(char*, size_t) { return true; }
+
+void headless_close() {}
+
+void headless_present(const uint8_t* screen, const display_rect* changed, int count,
+                      const display_pointer*) {
+  ++hl.presents;
+  if (hl.listener != nullptr) hl.listener(screen, changed, count, time_now_ns(), hl.listener_context);
+}
+
+bool headless_next_input(input_event* event) {
+  if (!run_actions_before_input()) return false;
+  *event = hl.timeline.front().input;
+  hl.timeline.erase(hl.timeline.begin());
+  return true;
+}
+
+void headless_wait_until(uint64_t deadline_ns) {
+  time_sleep_until(std::min(deadline_ns, headless_next_scheduled_ns()));
+}
+
+}  // namespace
+
+const display_backend display_headless = {
+    "headless", headless_open, headless_close, headless_present, headless_next_input,
+    headless_wait_until, nullptr};
+
+void headless_post_mouse(int16_t x, int16_t y, uint8_t buttons) {
+  headless_at_mouse(time_now_ns(), x, y, buttons);
+}
+
+void headless_post_key(uint8_t code) { headless_at_key(time_now_ns(), code); }
+
+void headless_post_quit() {
+  input_event event{};
+  event.kind = input_kind::quit;
+  schedule_input(time_now_ns(), event);
+}
+
+void headless_post_ctrl_break() {
+  input_event event{};
+  event.kind = input_kind::ctrl_break;
+  schedule_input(time_now_ns(), event);
+}
+
+void headless_at_mouse(uint64_t t_ns, int16_t x, int16_t y, uint8_t buttons) {
+  input_event event{};
+  event.kind = input_kind::mouse;
+  event.x = x;
+  event.y = y;
+  event.buttons = buttons;
+  schedule_input(t_ns, event);
+}
+
+void headless_at_key(uint64_t t_ns, uint8_t code) {
+  input_event event{};
+  event.kind = input_kind::key;
+  event.key = code;
+  schedule_input(t_ns, event);
+}
+
+void headless_at(uint64_t t_ns, headless_action action, void* context) {
+  schedule({t_ns, 0, item_kind::action, input_event{}, action, context});
+}
+
+void headless_on_present(headless_present_listener listener, void* context) {
+  hl.listener = listener;
+  hl.listener_context = context;
+}
+
+void headless_run_due_actions() { run_actions_before_input(); }
+
+uint64_t headless_next_scheduled_ns() {
+  return hl.timeline.empty() ? UINT64_MAX : hl.timeline.front().t_ns;
+}
+
+uint32_t headless_present_count() { return hl.presents; }
+
+void headless_reset() {
+  hl.timeline.clear();
+  hl.next_order = 0;
+  hl.listener = nullptr;
+  hl.listener_context = nullptr;
+  hl.presents = 0;
+}

@@ -1,0 +1,58 @@
+// The screen as a 4-bit palette PNG: what the adapter drew, index for index.
+#include <png.h>
+
+#include <cerrno>
+#include <cstdio>
+
+#include "platform/adapter.h"
+#include "platform/headless.h"
+
+namespace {
+
+struct file_closer {
+  FILE* file;
+  ~file_closer() {
+    if (file != nullptr) std::fclose(file);
+  }
+};
+
+}  // namespace
+
+bool png_write_screen(const char* path, const uint8_t* screen) {
+  file_closer out{std::fopen(path, "wb")};
+  if (out.file == nullptr) return false;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
+  if (info == nullptr) {
+    png_destroy_write_struct(&png, nullptr);
+    return false;
+  }
+  static uint8_t rows[ADAPTER_SCREEN_HEIGHT][ADAPTER_SCREEN_WIDTH / 2];
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    if (errno == 0) errno = EIO;
+    return false;
+  }
+  png_init_io(png, out.file);
+  png_set_IHDR(png, info, ADAPTER_SCREEN_WIDTH, ADAPTER_SCREEN_HEIGHT, 4, PNG_COLOR_TYPE_PALETTE,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_color palette[ADAPTER_COLORS];
+  for (int i = 0; i < ADAPTER_COLORS; ++i) {
+    palette[i].red = png_byte(adapter_palette_rgb[i] >> 16);
+    palette[i].green = png_byte(adapter_palette_rgb[i] >> 8);
+    palette[i].blue = png_byte(adapter_palette_rgb[i]);
+  }
+  png_set_PLTE(png, info, palette, ADAPTER_COLORS);
+  png_bytep row_pointers[ADAPTER_SCREEN_HEIGHT];
+  for (int y = 0; y < ADAPTER_SCREEN_HEIGHT; ++y) {
+    const uint8_t* src = screen + y * ADAPTER_SCREEN_WIDTH;
+    for (int x = 0; x < ADAPTER_SCREEN_WIDTH; x += 2)
+      rows[y][x / 2] = uint8_t((src[x] & 0x0F) << 4 | (src[x + 1] & 0x0F));
+    row_pointers[y] = rows[y];
+  }
+  png_set_rows(png, info, row_pointers);
+  png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
+  png_destroy_write_struct(&png, &info);
+  if (std::fflush(out.file) != 0) return false;
+  return true;
+}

@@ -1,0 +1,139 @@
+#include "platform/runtime.h"
+
+#include <signal.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/display.h"
+#include "platform/interrupts.h"
+#include "platform/time_source.h"
+
+int16_t rt_directvideo = 1;
+
+namespace {
+
+constexpr int KEY_BUFFER_SIZE = 16;  // as the BIOS keyboard buffer: further keys are dropped
+
+struct runtime_state {
+  exit_handler ctrlbreak;       // the program's Ctrl-Break handler, or null
+  bool ctrlbreak_pending;       // a Ctrl-Break waits for the next safe point
+  bool signal_installed;        // SIGINT is routed to ctrlbreak_pending
+  uint8_t keys[KEY_BUFFER_SIZE];  // ring of waiting key codes
+  uint8_t key_head, key_count;
+};
+
+runtime_state rt = {nullptr, false, false, {}, 0, 0};
+
+volatile sig_atomic_t sigint_pending = 0;
+
+void on_sigint(int) { sigint_pending = 1; }
+
+}  // namespace
+
+// --- exit ---------------------------------------------------------------------
+
+// The C library's list runs in reverse order of registration both on exit()
+// and on the return from main, which is the ordinary exit path we need.
+void rt_atexit(exit_handler handler) { std::atexit(handler); }
+
+void rt_exit(int status) {
+  std::fflush(stdout);
+  std::exit(status);
+}
+
+// --- Ctrl-Break -----------------------------------------------------------------
+
+void rt_set_ctrlbreak(exit_handler handler) {
+  rt.ctrlbreak = handler;
+  if (!rt.signal_installed) {
+    struct sigaction action {};
+    action.sa_handler = on_sigint;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0;  // no restart: a sleep ends at once and the safe point follows
+    sigaction(SIGINT, &action, nullptr);
+    rt.signal_installed = true;
+  }
+}
+
+void rt_raise_ctrlbreak() { rt.ctrlbreak_pending = true; }
+
+void rt_service_ctrlbreak() {
+  if (sigint_pending) {
+    sigint_pending = 0;
+    rt.ctrlbreak_pending = true;
+  }
+  if (!rt.ctrlbreak_pending) return;
+  rt.ctrlbreak_pending = false;
+  if (rt.ctrlbreak != nullptr) {
+    rt.ctrlbreak();
+  } else {
+    rt_exit(255);
+  }
+}
+
+// --- time -------------------------------------------------------------------------
+
+void rt_delay_ms(uint16_t ms) {
+  const uint64_t deadline = time_now_ns() + uint64_t(ms) * 1000000u;
+  for (;;) {
+    safe_point();
+    if (time_now_ns() >= deadline) return;
+    platform_block_until(deadline);
+  }
+}
+
+// --- keyboard -----------------------------------------------------------------------
+
+void rt_key_push(uint8_t code) {
+  if (rt.key_count == KEY_BUFFER_SIZE) return;
+  rt.keys[(rt.key_head + rt.key_count) % KEY_BUFFER_SIZE] = code;
+  ++rt.key_count;
+}
+
+bool rt_kbhit() {
+  safe_point();
+  if (rt.key_count > 0) return true;
+  platform_block_until(time_now_ns() + uint64_t(RT_KBHIT_WAIT_MS) * 1000000u);
+  safe_point();
+  return rt.key_count > 0;
+}
+
+uint8_t rt_getch() {
+  for (;;) {
+    safe_point();
+    if (rt.key_count > 0) {
+      const uint8_t code = rt.keys[rt.key_head];
+      rt.key_head = uint8_t((rt.key_head + 1) % KEY_BUFFER_SIZE);
+      --rt.key_count;
+      return code;
+    }
+    platform_block_until(time_now_ns() + 1000000000u);
+  }
+}
+
+void rt_keyboard_reset() {
+  rt.key_head = 0;
+  rt.key_count = 0;
+  rt.ctrlbreak_pending = false;
+  rt.ctrlbreak = nullptr;
+  sigint_pending = 0;
+}
+
+// --- console and BIOS video -----------------------------------------------------------
+
+void bios_teletype(uint8_t byte, uint8_t) { std::fputc(byte, stderr); }
+
+void bios_teletype_flush() { std::fflush(stderr); }
+
+uint8_t bios_get_video_mode() { return display_is_open() ? 0x12 : 0x03; }
+
+void bios_set_video_mode(uint8_t mode) {
+  // Graphics modes are entered through the adapter only; any other mode is text.
+  if (mode != 0x12 && display_is_open()) display_close();
+}
+
+void rt_print(const char* text) {
+  std::fputs(text, stdout);
+  std::fflush(stdout);
+}

@@ -1,0 +1,61 @@
+#include "platform/time_source.h"
+
+#include <time.h>
+
+#include <cerrno>
+
+namespace {
+
+uint64_t monotonic_ns() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return uint64_t(now.tv_sec) * 1000000000u + uint64_t(now.tv_nsec);
+}
+
+struct time_source_state {
+  bool is_virtual;      // virtual clock in use
+  uint64_t virtual_ns;  // the virtual clock's time
+  uint64_t origin_ns;   // monotonic time that counts as 0
+};
+
+time_source_state source = {true, 0, monotonic_ns()};
+
+}  // namespace
+
+uint64_t time_now_ns() { return source.is_virtual ? source.virtual_ns : monotonic_ns() - source.origin_ns; }
+
+void time_use_virtual(bool on) {
+  if (on == source.is_virtual) return;
+  // Keep time running on from where the other clock stood.
+  const uint64_t now = time_now_ns();
+  source.is_virtual = on;
+  if (on) {
+    source.virtual_ns = now;
+  } else {
+    source.origin_ns = monotonic_ns() - now;
+  }
+}
+
+bool time_is_virtual() { return source.is_virtual; }
+
+void time_advance_to(uint64_t t_ns) {
+  if (source.is_virtual && t_ns > source.virtual_ns) source.virtual_ns = t_ns;
+}
+
+void time_sleep_until(uint64_t t_ns) {
+  if (source.is_virtual) {
+    time_advance_to(t_ns);
+    return;
+  }
+  const uint64_t target = source.origin_ns + t_ns;
+  timespec until{};
+  until.tv_sec = time_t(target / 1000000000u);
+  until.tv_nsec = long(target % 1000000000u);
+  // A signal (Ctrl+C) ends the sleep early; the caller's loop looks again.
+  clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr);
+}
+
+void time_reset() {
+  source.virtual_ns = 0;
+  source.origin_ns = monotonic_ns();
+}
