@@ -1,0 +1,48 @@
+#include <png.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/adapter.h"
+#include "platform/headless.h"
+#include "support/test_support.h"
+
+namespace {
+
+TEST(png_writer, writes_the_palette_indices_of_the_screen) {
+  std::vector<uint8_t> screen(ADAPTER_SCREEN_WIDTH * ADAPTER_SCREEN_HEIGHT, 7);
+  screen[0] = 0;
+  screen[1] = 15;
+  screen[479 * 640 + 639] = 8;
+  const std::string path = std::string(BEUGUNG_BINARY_DIR) + "/png_writer_test.png";
+  ASSERT_TRUE(png_write_screen(path.c_str(), screen.data()));
+
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  ASSERT_TRUE(png_image_begin_read_from_file(&image, path.c_str()));
+  EXPECT_EQ(image.width, 640u);
+  EXPECT_EQ(image.height, 480u);
+  EXPECT_TRUE(image.format & PNG_FORMAT_FLAG_COLORMAP);
+  EXPECT_EQ(image.colormap_entries, 16u);
+  image.format = PNG_FORMAT_RGB_COLORMAP;
+  std::vector<uint8_t> indices(PNG_IMAGE_SIZE(image));
+  std::vector<uint8_t> colormap(PNG_IMAGE_COLORMAP_SIZE(image));
+  ASSERT_TRUE(png_image_finish_read(&image, nullptr, indices.data(), 0, colormap.data()));
+  auto rgb = [&](size_t i) {
+    const uint8_t* c = &colormap[indices[i] * 3];
+    return uint32_t(c[0]) << 16 | uint32_t(c[1]) << 8 | c[2];
+  };
+  EXPECT_EQ(rgb(0), adapter_palette_rgb[0]);
+  EXPECT_EQ(rgb(1), adapter_palette_rgb[15]);
+  EXPECT_EQ(rgb(2), adapter_palette_rgb[7]);
+  EXPECT_EQ(rgb(479 * 640 + 639), adapter_palette_rgb[8]);
+}
+
+TEST(png_writer, reports_a_file_it_cannot_write) {
+  std::vector<uint8_t> screen(ADAPTER_SCREEN_WIDTH * ADAPTER_SCREEN_HEIGHT, 0);
+  EXPECT_FALSE(png_write_screen("/nonexistent-dir/x.png", screen.data()));
+}
+
+}  // namespace
