@@ -74,9 +74,37 @@ void restart_channel0(uint32_t period) {
   pit.read_phase = 0;
 }
 
+void port_write(uint16_t port, uint8_t value);
+uint8_t port_read(uint16_t port);
+
+// On the virtual clock an I/O access takes one timer count, as the ISA bus
+// does (about a microsecond): a counter restarted and read back at once then
+// reads one count gone rather than a whole period. Code between accesses
+// takes no virtual time, so a restart of channel 0 also takes as long as the
+// clock interrupt's latency: a stamp taken right after it must not look like
+// one taken between a wrap and its tick.
+void io_cycle(uint64_t counts) {
+  if (!time_is_virtual() || pit.servicing) return;
+  time_advance_to(ns_after_t0(counts_since_t0(time_now_ns()) + counts));
+}
+
 }  // namespace
 
 void port_out(uint16_t port, uint8_t value) {
+  const uint64_t t0_before = pit.t0_ns;
+  port_write(port, value);
+  io_cycle(pit.t0_ns != t0_before ? PIT_IRQ_LATENCY_COUNTS : 1);
+}
+
+uint8_t port_in(uint16_t port) {
+  const uint8_t value = port_read(port);
+  io_cycle(1);
+  return value;
+}
+
+namespace {
+
+void port_write(uint16_t port, uint8_t value) {
   if (port == 0x43) {
     if ((value >> 6) != 0) return;  // only channel 0 is modelled
     const uint8_t access = (value >> 4) & 3;
@@ -104,7 +132,7 @@ void port_out(uint16_t port, uint8_t value) {
   // Port 20h (end of interrupt) needs nothing: interrupts are delivered one at a time.
 }
 
-uint8_t port_in(uint16_t port) {
+uint8_t port_read(uint16_t port) {
   if (port != 0x40) return 0xFF;
   const uint16_t value = pit.latched ? pit.latch_value : count_at(read_time());
   if (pit.read_phase == 0) {
@@ -115,6 +143,8 @@ uint8_t port_in(uint16_t port) {
   pit.latched = false;
   return uint8_t(value >> 8);
 }
+
+}  // namespace
 
 uint16_t bios_tick_word() { return tick_word_at(time_now_ns()); }
 
