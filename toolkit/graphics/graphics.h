@@ -87,6 +87,8 @@ int16_t _gdevx(float x);
 int16_t _gdevy(float y);
 double _gworldx(int16_t px);
 double _gworldy(int16_t py);
+// A world x distance in whole pixels, truncated towards zero (depths, radii).
+int16_t _gxpixels(float distance);
 float _gsync_x();
 float _gsync_y();
 

@@ -1,0 +1,276 @@
+#include <gmock/gmock.h>
+
+#include <string>
+
+#include "graphics/pixel_window.h"
+#include "platform/adapter.h"
+#include "platform/display.h"
+#include "platform/mouse_driver.h"
+#include "platform/runtime.h"
+#include "support/test_support.h"
+#include "toolkit/interaction/buttons.h"
+
+using ::testing::Eq;
+using ::testing::ExitedWithCode;
+
+namespace {
+
+const uint8_t SOME_PATTERN[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+
+struct named_call {
+  const char* name;
+  void (*call)();
+};
+
+// Drawing and attribute operations alike, and the conversions.
+const named_call BEFORE_GINIT[] = {
+    {"gend", [] { gend(); }},
+    {"gscreenwidth", [] { gscreenwidth(); }},
+    {"gscreenheight", [] { gscreenheight(); }},
+    {"gclearscreen", [] { gclearscreen(); }},
+    {"gviewport", [] { gviewport(0, 0, 10, 10); }},
+    {"gviewport43", [] { gviewport43(); }},
+    {"gwindow", [] { gwindow(0, 1, 0, 1); }},
+    {"gdx", [] { gdx(1); }},
+    {"gdy", [] { gdy(1); }},
+    {"_gdevx", [] { _gdevx(0); }},
+    {"_gdevy", [] { _gdevy(0); }},
+    {"_gworldx", [] { _gworldx(0); }},
+    {"_gworldy", [] { _gworldy(0); }},
+    {"_gsync_x", [] { _gsync_x(); }},
+    {"_gsync_y", [] { _gsync_y(); }},
+    {"gmove", [] { gmove(0, 0); }},
+    {"gdraw", [] { gdraw(0, 0); }},
+    {"grect", [] { grect(0, 0, 1, 1); }},
+    {"gcolor", [] { gcolor(1); }},
+    {"gthick", [] { gthick(1); }},
+    {"glinestyle", [] { glinestyle(1); }},
+    {"gxor", [] { gxor(1); }},
+    {"gshadex", [] { gshadex(0); }},
+    {"gshadey", [] { gshadey(0); }},
+    {"gshadepoint", [] { gshadepoint(0, 0); }},
+    {"gshadeoff", [] { gshadeoff(); }},
+    {"gfillcolor", [] { gfillcolor(1); }},
+    {"gfillpattern", [] { gfillpattern(SOME_PATTERN); }},
+    {"gbar", [] { gbar(0, 0, 1, 1); }},
+    {"gbar3d", [] { gbar3d(0, 0, 1, 1, 0, 0); }},
+    {"gfloodfill", [] { gfloodfill(0, 0, 1); }},
+    {"gclear", [] { gclear(1); }},
+    {"gtext", [] { gtext("x"); }},
+    {"gtextxy", [] { gtextxy(0, 0, "x"); }},
+    {"gtextjustify", [] { gtextjustify(0, 0); }},
+    {"gtextsize", [] { gtextsize(1, 1, 1, 1); }},
+    {"garc", [] { garc(0, 0, 0, 90, 1); }},
+    {"gimagesize", [] { gimagesize(0, 0, 1, 1); }},
+    {"ggetimage", [] { ggetimage(0, 0, 1, 1, nullptr); }},  // the init check comes first
+    {"gputimage", [] { gputimage(0, 0, nullptr, 0); }},
+};
+
+TEST_F(fresh_system, every_operation_before_ginit_is_fatal) {
+  for (const named_call& c : BEFORE_GINIT) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EXIT(c.call(), ExitedWithCode(255), Eq(std::string(MESSAGE_INIT)));
+  }
+}
+
+TEST_F(fresh_system, operations_after_gend_are_fatal_again) {
+  start_graphics();
+  gend();
+  EXPECT_EXIT(gmove(0, 0), ExitedWithCode(255), Eq(std::string(MESSAGE_INIT)));
+  EXPECT_EXIT(gend(), ExitedWithCode(255), Eq(std::string(MESSAGE_INIT)));
+}
+
+TEST_F(fresh_system, message_bytes_reach_the_screen_unchanged) {
+  EXPECT_EXIT(
+      {
+        _gmessage("a\r\n\x84\xE1z");
+        rt_exit(3);
+      },
+      ExitedWithCode(3), Eq(std::string("a\r\n\x84\xE1z")));
+}
+
+TEST_F(graphics_on, ginit_sets_its_defaults) {
+  EXPECT_EQ(gstate.flags, 1);
+  EXPECT_EQ(gstate.first_call, 0);
+  EXPECT_EQ(gstate.screen_width, 640);
+  EXPECT_EQ(gstate.screen_height, 480);
+  EXPECT_EQ(gstate.vp_left, 160);
+  EXPECT_EQ(gstate.vp_top, 0);
+  EXPECT_EQ(gstate.vp_right, 639);
+  EXPECT_EQ(gstate.vp_bottom, 479);
+  EXPECT_EQ(gstate.win_xmin, 0.0f);
+  EXPECT_EQ(gstate.win_xmax, 1.0f);
+  EXPECT_EQ(gstate.win_ymin, 0.0f);
+  EXPECT_EQ(gstate.win_ymax, 1.0f);
+  EXPECT_EQ(gstate.scale_x, 479.0f);
+  EXPECT_EQ(gstate.scale_y, -479.0f);
+  EXPECT_EQ(gstate.bits_per_pixel, 4);
+  EXPECT_EQ(gstate.color, 15);
+  EXPECT_EQ(gstate.line_pattern, -1);
+  EXPECT_EQ(gstate.thick, 0);
+  EXPECT_EQ(gstate.xor_mode, 0);
+  EXPECT_EQ(gstate.fill_style, 1);
+  EXPECT_EQ(gstate.fill_color, 0);
+  EXPECT_EQ(gstate.shade_mode, 0);
+  EXPECT_EQ(gstate.cur_x, 0.0f);
+  EXPECT_EQ(gstate.cur_y, 0.0f);
+  EXPECT_EQ(rt_directvideo, 0);
+
+  // The adapter agrees with the record.
+  viewport_settings vp{};
+  getviewsettings(&vp);
+  EXPECT_EQ(vp.left, 160);
+  EXPECT_EQ(vp.top, 0);
+  EXPECT_EQ(vp.right, 639);
+  EXPECT_EQ(vp.bottom, 479);
+  EXPECT_EQ(vp.clip, 1);
+  line_settings line{};
+  getlinesettings(&line);
+  EXPECT_EQ(line.linestyle, ADAPTER_LINE_SOLID);
+  EXPECT_EQ(line.thickness, ADAPTER_THIN);
+  fill_settings fill{};
+  getfillsettings(&fill);
+  EXPECT_EQ(fill.pattern, ADAPTER_FILL_SOLID);
+  EXPECT_EQ(fill.color, 0);
+  EXPECT_EQ(getcolor(), 15);
+  EXPECT_EQ(getx(), 0);  // world (0, 0) is the viewport's bottom-left pixel
+  EXPECT_EQ(gety(), 479);
+  text_settings text{};
+  gettextsettings(&text);
+  EXPECT_EQ(text.horiz, ADAPTER_LEFT_TEXT);
+  EXPECT_EQ(text.vert, ADAPTER_BOTTOM_TEXT);
+}
+
+TEST_F(fresh_system, ginit_returns_and_gend_restores_the_direct_video_switch) {
+  rt_directvideo = 1;
+  registerfarbgidriver(adapter_vga_driver);
+  EXPECT_EQ(ginit("", "TARV=3.73", 1), 1);
+  EXPECT_EQ(rt_directvideo, 0);
+  gend();
+  EXPECT_EQ(rt_directvideo, 1);
+}
+
+TEST_F(fresh_system, version_tag_must_begin_with_the_toolkits_tag) {
+  registerfarbgidriver(adapter_vga_driver);
+  std::string bad[11] = {"", "TARV=3.7"};
+  for (int i = 0; i < 9; ++i) {
+    bad[2 + i] = "TARV=3.73";
+    bad[2 + i][size_t(i)] = '#';
+  }
+  for (const std::string& tag : bad) {
+    SCOPED_TRACE("tag \"" + tag + "\"");
+    EXPECT_EXIT(ginit("", tag.c_str(), 1), ExitedWithCode(255),
+                Eq(std::string("\r\n\nTARVELIN version mismatch\r\n\n")));
+  }
+}
+
+TEST_F(fresh_system, failed_start_writes_the_adapters_text_and_ends) {
+  // No driver registered: the adapter reads no driver files.
+  const std::string text = std::string("\r\n\n") + grapherrormsg(ADAPTER_ERR_NO_DRIVER) + "\r\n\n";
+  EXPECT_EXIT(ginit("", "TARV=3.73", 1), ExitedWithCode(255), Eq(text));
+}
+
+TEST_F(fresh_system, longer_tag_passes) {
+  registerfarbgidriver(adapter_vga_driver);
+  ginit("", "TARV=3.73 and more", 1);
+  EXPECT_EQ(gstate.flags, 1);
+}
+
+TEST_F(graphics_on, second_ginit_after_gend_skips_the_tag_and_keeps_the_saved_mode) {
+  const int16_t first_mode = gstate.saved_video_mode;
+  gend();
+  EXPECT_EQ(bios_get_video_mode(), first_mode);
+  ginit("", "not a tag at all", 1);
+  EXPECT_EQ(gstate.flags, 1);
+  EXPECT_EQ(gstate.saved_video_mode, first_mode);
+  gend();
+  EXPECT_EQ(bios_get_video_mode(), first_mode);
+}
+
+TEST_F(graphics_on, start_graphics_keeps_or_drops_other_flag_bits) {
+  gstate.flags |= GFLAG_BUTTONS;
+  ginit("", "", 0);
+  EXPECT_EQ(gstate.flags, GFLAG_INITIALISED | GFLAG_BUTTONS);
+  ginit("", "", 1);
+  EXPECT_EQ(gstate.flags, GFLAG_INITIALISED);
+}
+
+TEST_F(graphics_on, gend_zeroes_the_viewport_and_keeps_window_and_attributes) {
+  gwindow(-2.0f, 3.0f, 4.0f, 9.0f);
+  gcolor(5);
+  gthick(1);
+  glinestyle(0x0F0F);
+  gfillcolor(10);
+  gmove(0.5f, 6.25f);
+  gstate.mouse_active = 1;
+  gend();
+
+  EXPECT_EQ(gstate.flags, 0);
+  EXPECT_EQ(gstate.mouse_active, 0);
+  EXPECT_EQ(gstate.vp_left, 0);
+  EXPECT_EQ(gstate.vp_right, 0);
+  EXPECT_EQ(gstate.vp_top, 0);
+  EXPECT_EQ(gstate.vp_bottom, 0);
+  EXPECT_EQ(gstate.scale_x, 1.0f);
+  EXPECT_EQ(gstate.scale_y, 1.0f);
+  EXPECT_EQ(gstate.win_xmin, -2.0f);
+  EXPECT_EQ(gstate.win_xmax, 3.0f);
+  EXPECT_EQ(gstate.win_ymin, 4.0f);
+  EXPECT_EQ(gstate.win_ymax, 9.0f);
+  EXPECT_EQ(gstate.color, 5);
+  EXPECT_EQ(gstate.thick, 1);
+  EXPECT_EQ(gstate.line_pattern, 0x0F0F);
+  EXPECT_EQ(gstate.fill_color, 10);
+  EXPECT_EQ(gstate.cur_x, 0.5f);
+  EXPECT_EQ(gstate.cur_y, 6.25f);
+  EXPECT_EQ(gstate.first_call, 0);
+  EXPECT_FALSE(adapter_graphics_on());
+}
+
+TEST_F(graphics_on, gclearscreen_clears_beyond_the_viewport_and_keeps_the_position) {
+  gviewport(100, 100, 199, 199);
+  gwindow(0, 99, 99, 0);
+  gclear(10);
+  putpixel(-100, -100, 5);  // screen (0, 0), outside the viewport
+  gmove(12, 34);
+  gclearscreen();
+  EXPECT_EQ(px(0, 0), 0);
+  EXPECT_EQ(px(150, 150), 0);
+  EXPECT_EQ(getx(), 12);
+  EXPECT_EQ(gety(), 34);
+}
+
+// The guard freezes the buttons and hides the pointer only while it is open,
+// and nested guards release only at the outermost close.
+TEST_F(graphics_on, drawing_guard_freezes_buttons_and_hides_the_pointer) {
+  mouse_regs show{};
+  show.ax = 1;
+  mouse_driver(show);
+  ASSERT_TRUE(display_get_pointer().visible);
+  gstate.flags |= GFLAG_BUTTONS;
+  gstate.mouse_active = 1;
+
+  _gguard_open();
+  EXPECT_EQ(buttons.freeze, -1);
+  EXPECT_FALSE(display_get_pointer().visible);
+  gclearscreen();  // nests a guard of its own, and gmove one more
+  EXPECT_EQ(buttons.freeze, -1);
+  EXPECT_FALSE(display_get_pointer().visible);
+  _gguard_close();
+  EXPECT_EQ(buttons.freeze, 0);
+  EXPECT_TRUE(display_get_pointer().visible);
+}
+
+TEST_F(graphics_on, guard_leaves_buttons_and_pointer_alone_when_not_in_use) {
+  mouse_regs show{};
+  show.ax = 1;
+  mouse_driver(show);
+  _gguard_open();
+  EXPECT_EQ(buttons.freeze, 0);
+  EXPECT_TRUE(display_get_pointer().visible);
+  _gguard_close();
+  EXPECT_EQ(buttons.freeze, 0);
+  EXPECT_TRUE(display_get_pointer().visible);
+}
+
+}  // namespace

@@ -1,0 +1,78 @@
+#include <gmock/gmock.h>
+
+#include "graphics/pixel_window.h"
+#include "platform/adapter.h"
+#include "platform/adapter_private.h"  // the user character size has no getter
+#include "support/test_support.h"
+
+namespace {
+
+TEST_F(graphics_on, two_texts_in_a_row_continue_the_line) {
+  world_is_screen();
+  gcolor(5);
+  gtextxy(100, 100, "AB");
+  gtext("CD");
+  outtextxy(100, 200, "ABCD");  // the same text in one piece, as reference
+  for (int y = 90; y <= 102; ++y)
+    for (int x = 98; x <= 140; ++x)
+      ASSERT_EQ(px(x, y), px(x, y + 100)) << "at (" << x << ", " << y << ")\n" << crop(x, y);
+  EXPECT_GT(count_color(116, 90, 131, 102, 5), 0);
+  EXPECT_EQ(getx(), 132);
+  EXPECT_EQ(gstate.cur_x, 132.0f);
+  EXPECT_EQ(gstate.cur_y, 100.0f);
+}
+
+TEST_F(graphics_on, text_stands_on_its_point) {
+  world_is_screen();
+  gcolor(5);
+  gtextxy(100, 100, "\xDB");  // the full block fills its 8 x 8 cell
+  EXPECT_TRUE(region_is(100, 93, 107, 100, 5));
+  EXPECT_EQ(count_color(99, 92, 108, 101, 5), 64);
+}
+
+TEST_F(graphics_on, empty_text_keeps_the_world_point_exactly) {
+  gviewport43();
+  gtextxy(0.123457f, 0.654321f, "");
+  EXPECT_EQ(gstate.cur_x, 0.123457f);
+  EXPECT_EQ(gstate.cur_y, 0.654321f);
+}
+
+TEST_F(graphics_on, justification_reaches_the_adapter) {
+  gtextjustify(1, 2);
+  text_settings text{};
+  gettextsettings(&text);
+  EXPECT_EQ(text.horiz, 1);
+  EXPECT_EQ(text.vert, 2);
+}
+
+TEST_F(graphics_on, text_size_ratios_are_scaled_and_reduced) {
+  const struct {
+    int32_t mulx, divx, muly, divy;
+    int16_t passed[4];
+  } cases[] = {
+      {1, 1, 1, 1, {128, 128, 128, 128}},
+      {10, 1, 10, 1, {320, 32, 320, 32}},  // 1280/128, 640/64, then 320/32 for both
+      {3, 2, 3, 2, {3, 2, 3, 2}},
+      {-3, 2, 3, 2, {3, 2, 3, 2}},
+      {10, 1, 3, 2, {320, 32, 3, 2}},                 // the pairs are independent
+      {500, 3, 500, 3, {500, 3, 250, 1}},             // x is held to 639, y to 479
+      {1000, 100000, 1, 1, {500, -15536, 128, 128}},  // the divisor cut to 16 bits
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.mulx << "/" << c.divx << " " << c.muly << "/" << c.divy);
+    gtextsize(c.mulx, c.divx, c.muly, c.divy);
+    EXPECT_EQ(adapter.user_mx, c.passed[0]);
+    EXPECT_EQ(adapter.user_dx, c.passed[1]);
+    EXPECT_EQ(adapter.user_my, c.passed[2]);
+    EXPECT_EQ(adapter.user_dy, c.passed[3]);
+  }
+}
+
+TEST_F(graphics_on, text_size_shows_in_the_glyphs_at_user_size) {
+  settextstyle(ADAPTER_FONT_BITMAP, ADAPTER_HORIZ_DIR, 0);
+  gtextsize(2, 1, 3, 1);
+  EXPECT_EQ(textwidth("AB"), 32);
+  EXPECT_EQ(textheight("AB"), 24);
+}
+
+}  // namespace

@@ -1,0 +1,123 @@
+#include <cmath>
+
+#include "platform/adapter.h"
+#include "toolkit/graphics/graphics.h"
+
+namespace {
+
+constexpr char MESSAGE_ILLEGAL_VIEWPORT[] = "\r\n\nTARVELIN: illegal viewport\r\n\n";
+
+// Keeps the low 16 bits of a whole number. Values beyond any integer type
+// (a degenerate window gives infinities and NaNs) become 0 instead of
+// undefined behaviour.
+int16_t low16(double whole) {
+  if (!(whole > -9.0e18 && whole < 9.0e18)) return 0;
+  return int16_t(uint16_t(uint64_t(int64_t(whole))));
+}
+
+// t is rounded to float first, as the stored coordinates are floats; halves
+// then go away from zero so that the mapping is symmetric about the window's
+// edge.
+int16_t to_device(float world, float origin, float scale) {
+  const float t = float((double(world) - double(origin)) * double(scale));
+  return low16(t >= 0.0f ? std::trunc(double(t) + 0.5) : std::trunc(double(t) - 0.5));
+}
+
+}  // namespace
+
+int16_t _gdevx(float x) {
+  _gcheck();
+  return to_device(x, gstate.win_xmin, gstate.scale_x);
+}
+
+int16_t _gdevy(float y) {
+  _gcheck();
+  return to_device(y, gstate.win_ymax, gstate.scale_y);
+}
+
+double _gworldx(int16_t px) {
+  _gcheck();
+  return px / double(gstate.scale_x) + double(gstate.win_xmin);
+}
+
+double _gworldy(int16_t py) {
+  _gcheck();
+  return py / double(gstate.scale_y) + double(gstate.win_ymax);
+}
+
+int16_t _gxpixels(float distance) {
+  _gcheck();
+  return low16(std::trunc(double(distance) * double(gstate.scale_x)));
+}
+
+float gdx(int16_t n) {
+  _gcheck();
+  return float(n / double(gstate.scale_x));
+}
+
+float gdy(int16_t n) {
+  _gcheck();
+  return float(n / double(gstate.scale_y));
+}
+
+void gwindow(float xmin, float xmax, float ymin, float ymax) {
+  _gcheck();
+  gstate.win_xmin = xmin;
+  gstate.win_xmax = xmax;
+  gstate.win_ymin = ymin;
+  gstate.win_ymax = ymax;
+  // Spans, not counts: the window's edges fall on the edge pixels' centres.
+  gstate.scale_x = float((gstate.vp_right - gstate.vp_left) / (double(xmax) - double(xmin)));
+  gstate.scale_y = float((gstate.vp_top - gstate.vp_bottom) / (double(ymax) - double(ymin)));
+}
+
+void gviewport(int16_t left, int16_t top, int16_t right, int16_t bottom) {
+  _gcheck();
+  if (left < 0 || top < 0 || right > gscreenwidth() - 1 || right <= left ||
+      bottom > gscreenheight() - 1 || bottom <= top)
+    _gfatal(MESSAGE_ILLEGAL_VIEWPORT);
+
+  // The new window keeps every world point on the screen pixel it had.
+  const double scale_x = gstate.scale_x;
+  const double scale_y = gstate.scale_y;
+  const float xmin = float((left - gstate.vp_left) / scale_x + double(gstate.win_xmin));
+  const float xmax = float((right - gstate.vp_left) / scale_x + double(gstate.win_xmin));
+  const float ymin = float((bottom - gstate.vp_bottom) / scale_y + double(gstate.win_ymin));
+  const float ymax = float((top - gstate.vp_bottom) / scale_y + double(gstate.win_ymin));
+
+  gstate.vp_left = left;
+  gstate.vp_right = right;
+  gstate.vp_bottom = bottom;
+  gstate.vp_top = top;
+  setviewport(left, top, right, bottom, 1);
+  _ginit_check();  // an adapter error is reported, and drawing goes on
+  gwindow(xmin, xmax, ymin, ymax);
+}
+
+void gviewport43() {
+  int32_t width = gscreenwidth();
+  int32_t height = gscreenheight();
+  if (3 * width >= 4 * height)
+    width = 4 * height / 3;
+  else
+    height = 3 * width / 4;
+  gviewport(0, 0, int16_t(width - 1), int16_t(height - 1));
+  gwindow(0.0f, 4.0f / 3.0f, 0.0f, 1.0f);
+}
+
+// After text output the adapter's position has moved on. The stored world
+// coordinate stays while it still names the adapter's pixel, so that a caller's
+// exact value survives an output that did not move.
+float _gsync_x() {
+  _gcheck();
+  const int16_t x = getx();
+  if (_gdevx(gstate.cur_x) != x) gstate.cur_x = float(_gworldx(x));
+  return gstate.cur_x;
+}
+
+float _gsync_y() {
+  _gcheck();
+  const int16_t y = gety();
+  if (_gdevy(gstate.cur_y) != y) gstate.cur_y = float(_gworldy(y));
+  return gstate.cur_y;
+}
