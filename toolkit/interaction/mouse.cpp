@@ -1,0 +1,144 @@
+// The mouse layer over the driver: reset, pointer on and off, position in
+// world coordinates and in screen pixels, range, text and graphics pointers.
+#include "toolkit/interaction/mouse.h"
+
+#include "platform/mouse_driver.h"
+#include "platform/runtime.h"
+#include "toolkit/graphics/graphics.h"
+
+namespace {
+
+constexpr mouse_state MOUSE_INITIAL = {
+    0,                            // mouse_buttons: no mouse until mouse_init
+    nullptr,                      // pointer_moved_hook: set by the button machinery
+    &mouse_predefined_shapes[0],  // current_shape: the arrow until a shape is set
+    0,                            // exit_registered
+};
+
+constexpr uint16_t DRIVER_RESET = 0x00;
+constexpr uint16_t DRIVER_SHOW = 0x01;
+constexpr uint16_t DRIVER_HIDE = 0x02;
+constexpr uint16_t DRIVER_POSITION = 0x03;
+constexpr uint16_t DRIVER_SET_POSITION = 0x04;
+constexpr uint16_t DRIVER_RANGE_X = 0x07;
+constexpr uint16_t DRIVER_RANGE_Y = 0x08;
+constexpr uint16_t DRIVER_GRAPHICS_POINTER = 0x09;
+constexpr uint16_t DRIVER_TEXT_POINTER = 0x0A;
+
+constexpr int16_t BUTTON_BITS = 7;  // left, right, middle
+
+mouse_regs driver_call(uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0,
+                       const uint16_t* es_dx = nullptr) {
+  mouse_regs regs = {ax, bx, cx, dx, es_dx, nullptr};
+  mouse_driver(regs);
+  return regs;
+}
+
+void require_active() {
+  if (gstate.mouse_active == 0) _gfatal(MOUSE_MESSAGE_NO_DRIVER);
+}
+
+}  // namespace
+
+mouse_state mouse = MOUSE_INITIAL;
+
+int16_t mouse_init() {
+  // Without a pointing device the reset is skipped, but a pointer shown by an
+  // earlier mouse_init is shown again before the fatal error.
+  if (mouse_driver_present()) {
+    gstate.mouse_active = 1;
+    mouse_regs reset = driver_call(DRIVER_RESET);
+    mouse.mouse_buttons = reset.ax != 0 ? int16_t(reset.bx) : int16_t(0);
+    mouse_textcursor(0, 1, 1);
+    if (mouse.exit_registered == 0) {
+      rt_atexit(mouse_exit);
+      mouse.exit_registered = 1;
+    }
+    mouse_screenrange(gstate.vp_left, gstate.vp_top, gstate.vp_right, gstate.vp_bottom);
+    mouse_screengoto(int16_t((gstate.vp_left + gstate.vp_right) / 2),
+                     int16_t((gstate.vp_top + gstate.vp_bottom) / 2));
+  } else {
+    mouse.mouse_buttons = 0;
+  }
+  if (gstate.mouse_active != 0) mouse_on();
+  if (mouse.mouse_buttons == 0) _gfatal(MOUSE_MESSAGE_NO_DRIVER);
+  return mouse.mouse_buttons;
+}
+
+void mouse_on() {
+  require_active();
+  driver_call(DRIVER_SHOW);
+}
+
+void mouse_off() {
+  require_active();
+  driver_call(DRIVER_HIDE);
+}
+
+int16_t mouse_position(float* x, float* y) {
+  require_active();
+  mouse_regs pos = driver_call(DRIVER_POSITION);
+  *x = float(_gworldx(int16_t(int16_t(pos.cx) - gstate.vp_left)));
+  *y = float(_gworldy(int16_t(int16_t(pos.dx) - gstate.vp_top)));
+  return int16_t(pos.bx & BUTTON_BITS);
+}
+
+void mouse_goto(float x, float y) {
+  require_active();
+  int16_t screen_y = int16_t(_gdevy(y) + gstate.vp_top);
+  int16_t screen_x = int16_t(_gdevx(x) + gstate.vp_left);
+  mouse_screengoto(screen_x, screen_y);
+  if (mouse.pointer_moved_hook != nullptr) mouse.pointer_moved_hook();
+}
+
+int16_t mouse_screenpos(int16_t* x, int16_t* y) {
+  mouse_regs pos = driver_call(DRIVER_POSITION);
+  *x = int16_t(pos.cx);
+  *y = int16_t(pos.dx);
+  return int16_t(pos.bx & BUTTON_BITS);
+}
+
+void mouse_screengoto(int16_t x, int16_t y) {
+  driver_call(DRIVER_SET_POSITION, 0, uint16_t(x), uint16_t(y));
+}
+
+void mouse_screenrange(int16_t left, int16_t top, int16_t right, int16_t bottom) {
+  driver_call(DRIVER_RANGE_X, 0, uint16_t(left), uint16_t(right));
+  driver_call(DRIVER_RANGE_Y, 0, uint16_t(top), uint16_t(bottom));
+}
+
+void mouse_textcursor(int16_t type, uint16_t screen_mask, uint16_t cursor_mask) {
+  driver_call(DRIVER_TEXT_POINTER, uint16_t(type), screen_mask, cursor_mask);
+}
+
+void mouse_shape(int16_t n) {
+  // A button's pointer selector can carry any number below 0xFFFF; one that
+  // names no predefined shape must not hand the driver memory behind the table.
+  constexpr int16_t count = int16_t(sizeof mouse_predefined_shapes / sizeof(pointer_shape));
+  if (n < 0 || n >= count) return;
+  mouse_setshape(&mouse_predefined_shapes[n]);
+}
+
+void mouse_setshape(const pointer_shape* shape) {
+  require_active();
+  // The driver takes the screen mask and the cursor mask behind it as one block.
+  driver_call(DRIVER_GRAPHICS_POINTER, uint16_t(shape->hot_x), uint16_t(shape->hot_y), 0,
+              shape->screen_mask);
+  mouse.current_shape = shape;
+}
+
+const pointer_shape* mouse_getshape() {
+  require_active();
+  return mouse.current_shape;
+}
+
+void mouse_exit() {
+  if (gstate.mouse_active == 0) return;
+  driver_call(DRIVER_RESET);
+  gstate.mouse_active = 0;
+}
+
+void mouse_reset_state() {
+  mouse = MOUSE_INITIAL;
+  mouse_handler = mouse_handler_state{};  // all zero, as at program start
+}
