@@ -47,6 +47,21 @@ void draw_intensity_axis();
 void lesson_prepare();
 void lesson_run();
 
+// The start-up picture of lesson_run: lesson window, mouse, buttons, "EXIT",
+// the barrier and the credit lines.
+void lesson_start_up();
+
+// One row of the scene script: the picture prepared before the panel (null
+// for the start-up picture), the panel in the window then in force, its
+// texts and its callback.
+struct lesson_scene {
+  void (*prepare)();
+  float left, top, right, bottom;
+  const char* const* texts;
+  scene_callback callback;
+};
+extern const lesson_scene lesson_scenes[4];
+
 extern const char* const panel_texts_1[];
 extern const char* const panel_texts_2[];
 extern const char* const panel_texts_3[];

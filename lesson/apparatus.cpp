@@ -1,0 +1,17 @@
+// The slit barrier: two black jaws with bevelled edges, drawn as shaded
+// lines so that each jaw is one gdraw.
+#include "lesson/lesson.h"
+#include "toolkit/graphics/graphics.h"
+
+void draw_apparatus() {
+  gfillcolor(0);
+  gcolor(0);
+  // Shading down to y = -80 fills the lower jaw under its slanted edge.
+  gshadey(-80);
+  gmove(0, -5);
+  gdraw(3, -15);
+  gshadey(80);
+  gmove(0, 5);
+  gdraw(3, 15);
+  gshadeoff();
+}

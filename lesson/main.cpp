@@ -1,0 +1,8 @@
+// The beugung program: the lesson in a window on the real clock.
+#include "lesson/lesson.h"
+#include "platform/display.h"
+
+int main(int argc, char** argv) {
+  platform_use_window_display();
+  return lesson_main(argc, argv);
+}

@@ -1,0 +1,74 @@
+// Helpers of the lesson's tests: the lesson's own start, screen snapshots,
+// the buttons in use, and input on the virtual time line.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "lesson/lesson.h"
+#include "platform/adapter.h"
+#include "platform/headless.h"
+#include "platform/time_source.h"
+#include "support/test_support.h"
+#include "toolkit/graphics/graphics.h"
+#include "toolkit/interaction/buttons.h"
+
+constexpr uint64_t MS = 1000000;  // nanoseconds
+constexpr uint64_t SECOND = 1000 * MS;
+
+// The centre of the "EXIT" button (device columns 12..87, rows 450..474).
+constexpr int16_t EXIT_X = 49, EXIT_Y = 462;
+
+// A fresh system started the way lesson_main starts it, up to the start-up
+// picture: clock and timers, graphics, then lesson_start_up.
+inline void stage_lesson(int16_t automatic_mode = 0) {
+  reset_everything();
+  automatic = automatic_mode;
+  lesson_prepare();
+  registerfarbgidriver(adapter_vga_driver);
+  ginit("", "TARV=3.73", 1);
+  lesson_start_up();
+}
+
+inline std::vector<uint8_t> screen_copy() {
+  const uint8_t* screen = adapter_screen();
+  return {screen, screen + ADAPTER_SCREEN_WIDTH * ADAPTER_SCREEN_HEIGHT};
+}
+
+// The first pixel inside the absolute rectangle where the screen differs from
+// the snapshot, as a failure message.
+inline ::testing::AssertionResult region_unchanged(const std::vector<uint8_t>& before, int x0,
+                                                   int y0, int x1, int y1) {
+  for (int y = y0; y <= y1; ++y)
+    for (int x = x0; x <= x1; ++x)
+      if (px(x, y) != before[y * ADAPTER_SCREEN_WIDTH + x])
+        return ::testing::AssertionFailure()
+               << "pixel (" << x << ", " << y << ") is " << int(px(x, y)) << ", was "
+               << int(before[y * ADAPTER_SCREEN_WIDTH + x]) << "\n"
+               << crop(x, y);
+  return ::testing::AssertionSuccess();
+}
+
+inline int16_t buttons_in_use() {
+  int16_t n = 0;
+  for (int16_t i = 0; i < buttons.count; ++i) n += (buttons.table[i].status & BUTTON_IN_USE) != 0;
+  return n;
+}
+
+struct screen_point {
+  int16_t x, y;
+};
+
+// The centre of the button in slot 1, where each panel puts "WEITER" ("EXIT"
+// holds slot 0); (-1, -1) when there is none.
+inline screen_point weiter_centre() {
+  if (buttons.count < 2 || (buttons.table[1].status & BUTTON_IN_USE) == 0) return {-1, -1};
+  const button_record& b = buttons.table[1];
+  return {int16_t((b.left + b.right) / 2), int16_t((b.top + b.bottom) / 2)};
+}
+
+// A left click at screen (x, y) starting at t_ns.
+inline void click_at(uint64_t t_ns, int16_t x, int16_t y) {
+  headless_at_mouse(t_ns, x, y, 1);
+  headless_at_mouse(t_ns + 30 * MS, x, y, 0);
+}
