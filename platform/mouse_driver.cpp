@@ -62,6 +62,14 @@ void clamp_position() {
   mouse_drv.y = std::clamp(mouse_drv.y, mouse_drv.min_y, mouse_drv.max_y);
 }
 
+// Functions 7 and 8: the limits in cx and dx, in either order.
+void set_range(int16_t& least, int16_t& greatest, const mouse_regs& regs) {
+  least = std::min(int16_t(regs.cx), int16_t(regs.dx));
+  greatest = std::max(int16_t(regs.cx), int16_t(regs.dx));
+  clamp_position();
+  show_pointer();
+}
+
 // Function 0 keeps the buttons as they are held; everything else starts afresh.
 void reset_driver() {
   const uint8_t buttons = mouse_drv.buttons;
@@ -104,16 +112,10 @@ void mouse_driver(mouse_regs& regs) {
       show_pointer();
       break;
     case 0x07:
-      mouse_drv.min_x = std::min(int16_t(regs.cx), int16_t(regs.dx));
-      mouse_drv.max_x = std::max(int16_t(regs.cx), int16_t(regs.dx));
-      clamp_position();
-      show_pointer();
+      set_range(mouse_drv.min_x, mouse_drv.max_x, regs);
       break;
     case 0x08:
-      mouse_drv.min_y = std::min(int16_t(regs.cx), int16_t(regs.dx));
-      mouse_drv.max_y = std::max(int16_t(regs.cx), int16_t(regs.dx));
-      clamp_position();
-      show_pointer();
+      set_range(mouse_drv.min_y, mouse_drv.max_y, regs);
       break;
     case 0x09:
       mouse_drv.hot_x = int16_t(regs.bx);
