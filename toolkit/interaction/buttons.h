@@ -116,5 +116,8 @@ void button_post(int16_t index, int16_t code, button_callback callback);
 void button_set_pointer(button_record* record);
 void button_restore_pointer();
 
+// Fatal "call button_init()" message unless the machinery has been started.
+void button_require_active();
+
 // Back to the values at program start, freeing the table (tests).
 void button_reset_state();

@@ -1,0 +1,99 @@
+// Deferred drawing: what falls due while frozen is recorded in the records
+// and drawn by the resume that ends the outermost freeze.
+#include "interaction/button_fixture.h"
+
+using ::testing::ElementsAre;
+using ::testing::Pair;
+
+namespace {
+
+constexpr int X1 = 100, Y1 = 50, X2 = 164, Y2 = 74;
+constexpr int IN_X = 120, IN_Y = 60;
+
+// Black only in the down look of the button over (X1, Y1)-(X2, Y2).
+uint8_t down_corner() {
+  return px(X1 + 2, Y1 + 2);
+}
+
+TEST_F(fresh_system, nested_freezes_count_and_only_the_last_resume_replays) {
+  EXPECT_EQ(button_freeze(1), 0);
+  EXPECT_EQ(button_freeze(1), -1);
+  EXPECT_EQ(button_freeze(0), -2);
+  EXPECT_EQ(buttons.freeze, -1);
+  EXPECT_EQ(button_freeze(0), -1);
+  EXPECT_EQ(buttons.freeze, 0);
+  EXPECT_EQ(button_freeze(0), 0) << "a resume without a suspend does nothing";
+  EXPECT_EQ(buttons.freeze, 0);
+}
+
+TEST_F(buttons_on, press_while_frozen_is_queued_at_once_and_drawn_at_the_last_resume) {
+  const int16_t h = define_button(X1, Y1, X2, Y2);
+  mouse_at(IN_X, IN_Y);
+  drain_queue();
+  EXPECT_EQ(button_freeze(1), 0);
+  EXPECT_EQ(button_freeze(1), -1);
+  mouse_at(IN_X, IN_Y, 1);
+  EXPECT_THAT(drain_queue(), ElementsAre(Pair(h, 2), Pair(h, 256)));
+  EXPECT_TRUE(buttons.table[0].status & BUTTON_DOWN);
+  EXPECT_FALSE(buttons.table[0].status & BUTTON_DRAWN_DOWN);
+  EXPECT_EQ(down_corner(), FACE);
+
+  EXPECT_EQ(button_freeze(0), -2);
+  EXPECT_EQ(down_corner(), FACE);
+  EXPECT_EQ(pointer_position(), std::make_pair(IN_X, IN_Y));
+
+  EXPECT_EQ(button_freeze(0), -1);
+  EXPECT_EQ(down_corner(), 0);
+  EXPECT_TRUE(region_is(X1 + 3, Y1 + 3, X2 - 2, Y2 - 2, FACE));
+  EXPECT_TRUE(buttons.table[0].status & BUTTON_DRAWN_DOWN);
+  EXPECT_EQ(pointer_position(), std::make_pair(IN_X + 1, IN_Y + 1))
+      << "pointer moved with the face";
+}
+
+TEST_F(buttons_on, click_while_frozen_leaves_only_the_two_masks_on_the_face) {
+  define_button(X1, Y1, X2, Y2, 1, 6, 5);
+  mouse_at(IN_X, IN_Y);
+  button_freeze(1);
+  mouse_at(IN_X, IN_Y, 1);
+  mouse_at(IN_X, IN_Y, 0);
+  EXPECT_EQ(buttons.table[0].status & BUTTON_PENDING_MASK, 6 ^ 5);
+  button_freeze(0);
+  EXPECT_TRUE(region_is(X1 + 2, Y1 + 2, X2 - 3, Y2 - 3, FACE ^ 6 ^ 5));
+  EXPECT_EQ(px(X1 + 1, Y1 + 1), 15) << "still the up look";
+  EXPECT_EQ(buttons.table[0].status & (BUTTON_DOWN | BUTTON_DRAWN_DOWN | BUTTON_PENDING_MASK), 0);
+  EXPECT_EQ(pointer_position(), std::make_pair(IN_X, IN_Y));
+}
+
+TEST_F(buttons_on, removal_while_frozen_happens_at_the_resume) {
+  const int16_t h = define_button(X1, Y1, X2, Y2);
+  button_freeze(1);
+  button_remove(h, 0);
+  EXPECT_TRUE(buttons.table[0].status & BUTTON_REMOVE_PENDING);
+  EXPECT_TRUE(buttons.table[0].status & BUTTON_IN_USE);
+  EXPECT_EQ(px(X1 + 10, Y1 + 10), FACE);
+  button_freeze(0);
+  EXPECT_EQ(buttons.table[0].status, 0);
+  EXPECT_TRUE(region_is(X1, Y1, X2, Y2, BACK));
+}
+
+TEST_F(buttons_on, drag_off_while_frozen_is_drawn_up_at_the_resume) {
+  define_button(X1, Y1, X2, Y2);
+  mouse_at(IN_X, IN_Y);
+  mouse_at(IN_X, IN_Y, 1);
+  ASSERT_EQ(down_corner(), 0);
+  button_freeze(1);
+  mouse_at(300, 300, 1);
+  EXPECT_EQ(down_corner(), 0);
+  button_freeze(0);
+  EXPECT_EQ(down_corner(), FACE);
+  EXPECT_EQ(pointer_position(), std::make_pair(300, 300)) << "not the hot button: pointer stays";
+}
+
+TEST_F(buttons_on, define_while_frozen_is_fatal) {
+  button_freeze(1);
+  EXPECT_EXIT(
+      define_button(X1, Y1, X2, Y2), ::testing::ExitedWithCode(255),
+      ::testing::Eq(std::string("\r\n\nTARVELIN: cannot define new buttons while frozen!\r\n\n")));
+}
+
+}  // namespace

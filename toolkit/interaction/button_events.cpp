@@ -1,0 +1,208 @@
+#include <cstring>
+
+#include "platform/interrupts.h"
+#include "toolkit/graphics/graphics.h"
+#include "toolkit/interaction/buttons.h"
+#include "toolkit/interaction/mouse.h"
+
+namespace {
+
+constexpr char MESSAGE_STACK_OVERFLOW[] =
+    "\r\n\nTARVELIN: button stack overflow - increase stack_size in button_init()!\r\n\n";
+
+constexpr uint16_t EVENT_PRESS_BITS = 0x2A;
+constexpr uint16_t EVENT_RELEASE_BITS = 0x54;
+
+bool lies_on(const button_record& r, int16_t x, int16_t y) {
+  return r.left <= x && x <= r.right && r.top <= y && y <= r.bottom;
+}
+
+// Inside the freeze the drawing routine only records what is due; the resume
+// draws it at once, or at the end of the outermost freeze.
+void go_down(int16_t index) {
+  button_record& r = buttons.table[index];
+  button_freeze(1);
+  r.status |= BUTTON_DOWN;
+  button_draw_down(&r, r.press_mask, 0);
+  button_freeze(0);
+}
+
+void go_up(int16_t index, uint8_t mask) {
+  button_record& r = buttons.table[index];
+  button_freeze(1);
+  r.status &= uint16_t(~BUTTON_DOWN);
+  button_draw_up(&r, mask, 0);
+  button_freeze(0);
+}
+
+// Which button is under the pointer at (x, y). At event time a pending mask
+// of the hot button is drawn and a disabled button under the pointer hides
+// those behind it; the main line does neither.
+void hover(int16_t x, int16_t y, bool event_time) {
+  if (buttons.hot >= 0) {
+    button_record& r = buttons.table[buttons.hot];
+    if (lies_on(r, x, y)) {
+      if (event_time && (r.status & BUTTON_PENDING_MASK))
+        button_invert(int16_t(buttons.hot + 1), 0, 0);
+    } else {
+      const int16_t old = buttons.hot;
+      buttons.hot = -1;
+      r.status &= uint16_t(~BUTTON_POINTER_DEFERRED);
+      if (!(r.status & BUTTON_DISABLED)) {
+        button_restore_pointer();
+        button_post(old, BUTTON_EV_LEAVE, r.callback);
+        if ((r.status & BUTTON_DOWN) && !(r.status & BUTTON_LATCHED)) {
+          go_up(old, r.press_mask);
+          buttons.armed = old;
+          button_post(old, BUTTON_EV_UP, r.callback);
+        }
+      }
+      if (r.status & BUTTON_PENDING_MASK) button_invert(int16_t(old + 1), 0, 0);
+    }
+  }
+  if (buttons.hot != -1) return;
+
+  for (int16_t i = 0; i < buttons.count; ++i) {
+    button_record& r = buttons.table[i];
+    if (!(r.status & BUTTON_IN_USE) || !lies_on(r, x, y)) continue;
+    if (r.status & BUTTON_DISABLED) {
+      if (event_time) return;
+      continue;
+    }
+    buttons.hot = i;
+    if ((r.mouse_mask & buttons.held) && i != buttons.armed)
+      r.status |= BUTTON_POINTER_DEFERRED;
+    else
+      button_set_pointer(&r);
+    button_post(i, BUTTON_EV_ENTER, r.callback);
+    if (i == buttons.armed && !(r.status & BUTTON_DOWN)) {
+      go_down(i);
+      buttons.armed = -1;
+      button_post(i, BUTTON_EV_DOWN, r.callback);
+    }
+    return;
+  }
+}
+
+void press_and_release(int16_t event) {
+  const int16_t hot = buttons.hot;
+  button_record& r = buttons.table[hot];
+  const uint16_t e = uint16_t(event) & r.mouse_mask;
+  if (e & EVENT_PRESS_BITS) {
+    button_post(hot, int16_t(e & EVENT_PRESS_BITS), r.callback);
+    if (!(r.status & BUTTON_DOWN)) {
+      go_down(hot);
+      button_post(hot, BUTTON_EV_DOWN, r.callback);
+    }
+    return;
+  }
+  const int16_t release = int16_t(e & EVENT_RELEASE_BITS);
+  button_post(hot, release, r.callback);
+  const bool none_held = (r.mouse_mask & buttons.held) == 0;
+  if ((r.status & BUTTON_DOWN) && !(r.status & BUTTON_LATCHED) && none_held) {
+    go_up(hot, r.release_mask);
+    button_post(hot, BUTTON_EV_UP, r.callback);
+    button_post(hot, int16_t(release << 8), r.callback);
+  }
+  if ((r.status & BUTTON_POINTER_DEFERRED) && none_held) {
+    r.status &= uint16_t(~BUTTON_POINTER_DEFERRED);
+    button_set_pointer(&r);
+  }
+}
+
+void release_outside(int16_t event) {
+  if (buttons.armed < 0) return;
+  const button_record& armed = buttons.table[buttons.armed];
+  if (uint16_t(event) & armed.mouse_mask)
+    button_post(-1, int16_t(event & EVENT_RELEASE_BITS), armed.callback);
+  if ((armed.mouse_mask & buttons.held) == 0) buttons.armed = -1;
+}
+
+}  // namespace
+
+// Runs at the safe points on the main stack, so it cannot overflow the event
+// stack; the guard word test stays for the machinery's contract.
+void button_mouse_event(int16_t event, int16_t state, int16_t x, int16_t y) {
+  uint16_t held = 0;
+  if (state & 1) held |= 0x06;
+  if (state & 2) held |= 0x18;
+  if (state & 4) held |= 0x60;
+  buttons.held = held;
+
+  hover(x, y, true);
+  if (buttons.hot >= 0 && (uint16_t(event) & buttons.table[buttons.hot].mouse_mask))
+    press_and_release(event);
+  if (buttons.hot == -1 && (event & EVENT_RELEASE_BITS)) release_outside(event);
+
+  if (buttons.stack != nullptr) {
+    uint16_t guard;
+    std::memcpy(&guard, buttons.stack, sizeof guard);
+    if (guard != BUTTON_GUARD_WORD) _gmessage(MESSAGE_STACK_OVERFLOW);
+  }
+}
+
+void button_track_pointer() {
+  float wx, wy;
+  mouse_position(&wx, &wy);
+  const int16_t x = int16_t(_gdevx(wx) + gstate.vp_left);
+  const int16_t y = int16_t(_gdevy(wy) + gstate.vp_top);
+  // No mouse event may change the hot and armed buttons in between.
+  const uint16_t saved = interrupts_save_disable();
+  hover(x, y, false);
+  interrupts_restore(saved);
+}
+
+void button_post(int16_t index, int16_t code, button_callback callback) {
+  const int16_t handle = int16_t(index + 1);
+  const int16_t n =
+      int16_t(buttons.write_index + 1 == BUTTON_QUEUE_SIZE ? 0 : buttons.write_index + 1);
+
+  uint16_t saved = interrupts_save_disable();
+  const bool queued = n != buttons.read_index;
+  if (queued) {
+    buttons.queue[n] = {handle, code};
+    buttons.write_index = n;
+  } else {
+    buttons.queue[buttons.write_index] = {-1, BUTTON_EV_OVERFLOW};
+  }
+  interrupts_restore(saved);
+
+  if (callback == nullptr) return;
+  if (callback(handle, code) != 0 || !queued) return;
+  saved = interrupts_save_disable();
+  if (buttons.write_index == n)
+    buttons.write_index = int16_t(n == 0 ? BUTTON_QUEUE_SIZE - 1 : n - 1);
+  else
+    buttons.queue[n] = {-1, 0};  // events posted by the callback stay behind it
+  interrupts_restore(saved);
+}
+
+int16_t button_event(int16_t* code) {
+  button_require_active();
+  if (buttons.read_index == buttons.write_index) {
+    *code = 0;
+    return 0;
+  }
+  const int16_t next =
+      int16_t(buttons.read_index + 1 == BUTTON_QUEUE_SIZE ? 0 : buttons.read_index + 1);
+  const button_queue_entry entry = buttons.queue[next];
+  buttons.read_index = next;
+  *code = entry.code;
+  return entry.handle;
+}
+
+void button_set_pointer(button_record* record) {
+  if (record->pointer == 0 || buttons.saved_shape != nullptr) return;
+  buttons.saved_shape = mouse_getshape();
+  const button_pointer v = record->pointer;
+  if ((v >> 16) == 0 && (v & 0xFFFF) != 0xFFFF)
+    mouse_shape(int16_t(v & 0xFFFF));
+  else
+    mouse_setshape(reinterpret_cast<const pointer_shape*>(v));
+}
+
+void button_restore_pointer() {
+  if (buttons.saved_shape == nullptr) return;
+  mouse_setshape(buttons.saved_shape);
+  buttons.saved_shape = nullptr;
+}

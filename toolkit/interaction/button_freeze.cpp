@@ -1,0 +1,54 @@
+#include "platform/interrupts.h"
+#include "toolkit/interaction/buttons.h"
+
+namespace {
+
+constexpr uint16_t KEEP_ON_REPLAY = 0xFE00;  // everything but the pending mask and removal
+
+// One pass over the table; true when it drew anything.
+bool replay_pass() {
+  bool worked = false;
+  for (int16_t index = 0; index < buttons.count; ++index) {
+    button_record* record = &buttons.table[index];
+    const uint16_t saved = interrupts_save_disable();
+    const uint16_t f = record->status;
+    record->status &= KEEP_ON_REPLAY;
+    interrupts_restore(saved);
+
+    const bool down = f & BUTTON_DOWN, drawn_down = f & BUTTON_DRAWN_DOWN;
+    const int16_t pending = int16_t(f & BUTTON_PENDING_MASK);
+    if (!(f & (BUTTON_PENDING_MASK | BUTTON_REMOVE_PENDING)) && down == drawn_down) continue;
+    if (f & BUTTON_REMOVE_PENDING)
+      button_remove(int16_t(index + 1), 511);
+    else if (down && !drawn_down)
+      button_draw_down(record, pending, 511);
+    else if (drawn_down && !down)
+      button_draw_up(record, pending, 511);
+    else
+      button_invert(int16_t(index + 1), pending, 511);
+    worked = true;
+  }
+  return worked;
+}
+
+}  // namespace
+
+// A counter, not a flag: the drawing guard nests, and only the resume that
+// closes the outermost freeze draws what fell due.
+int16_t button_freeze(int16_t suspend) {
+  const int16_t before = buttons.freeze;
+  if (suspend != 0) {
+    --buttons.freeze;
+    return before;
+  }
+  if (before == 0) return 0;
+  ++buttons.freeze;
+  if (buttons.freeze != 0) return before;
+
+  // Events during the replay are only recorded; the passes pick them up.
+  buttons.freeze = -1;
+  while (replay_pass()) {
+  }
+  buttons.freeze = 0;
+  return -1;
+}
