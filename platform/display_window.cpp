@@ -1,0 +1,428 @@
+// The window display on SDL2. The picture goes to the window surface, scaled
+// by whole pixels with our own nearest-neighbour copy, and only the changed
+// rectangles are converted and handed to the window system: measured under
+// Xvfb at 2x with a small change ten times a second, this costs 0.2 % of a
+// core, against 15 % for a streaming texture through the OpenGL renderer and
+// 2.6 % through the software renderer (which redraw the whole frame on every
+// present). Waiting blocks in SDL until input or the deadline.
+#include <SDL.h>
+#include <signal.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "platform/adapter.h"
+#include "platform/cp437_text.h"
+#include "platform/display.h"
+#include "platform/time_source.h"
+#include "platform/window_frame.h"
+
+namespace {
+
+constexpr const char* WINDOW_TITLE = "Beugung am Spalt";
+constexpr int W = ADAPTER_SCREEN_WIDTH;
+constexpr int H = ADAPTER_SCREEN_HEIGHT;
+constexpr uint64_t PUMP_INTERVAL_NS = 4000000;  // how often the safe points ask SDL for input
+constexpr int TEXT_QUEUE_SIZE = 32;  // one SDL text event rarely holds more than one character
+
+struct window_state {
+  SDL_Window* window;             // null while closed
+  window_frame frame;             // where the picture sits in the window surface
+  SDL_Surface* target;            // surface last drawn into (to notice a new one)
+  SDL_Surface* shadow;            // 32-bit stand-in when the window surface is not 32-bit
+  uint32_t pixel[16];             // palette index -> pixel value of the drawn surface
+  const uint8_t* screen;          // the framebuffer last presented, for repaints
+  display_pointer pointer;        // the pointer last presented, for repaints
+  bool repaint;                   // the whole window must be drawn again
+  uint8_t buttons;                // mouse buttons held, as bit values 1, 2, 4
+  bool warp_pending;              // the motion a warp causes is still to come
+  int32_t warp_x, warp_y;         // where that warp put the system pointer
+  uint8_t text[TEXT_QUEUE_SIZE];  // typed characters not yet handed over
+  int text_head, text_count;      // their ring: first and number
+  uint64_t pumped_ns;             // when SDL last read the window system's events
+  struct sigaction old_sigterm;   // SIGTERM as it was before open
+  bool sigterm_installed;         // whether open replaced it
+};
+
+window_state win = {};
+
+std::vector<SDL_Rect> dirty;  // window rectangles of one present
+
+volatile sig_atomic_t sigterm_pending = 0;
+
+void on_sigterm(int) { sigterm_pending = 1; }
+
+void set_why(char* why, size_t why_size, const char* text) {
+  if (why_size > 0) std::snprintf(why, why_size, "%s", text);
+}
+
+bool is_set(const char* variable) {
+  const char* value = std::getenv(variable);
+  return value != nullptr && *value != '\0';
+}
+
+// Without a display to name, SDL need not even be asked (its probing only
+// adds warnings of the libraries it tries).
+bool display_is_named(char* why, size_t why_size) {
+  if (is_set("SDL_VIDEODRIVER") || is_set("DISPLAY") || is_set("WAYLAND_DISPLAY")) return true;
+  set_why(why, why_size, "no display (DISPLAY is not set)");
+  return false;
+}
+
+// SDL quietly falls back to an invisible driver when no display answers; that
+// is no display unless the user chose the driver.
+bool display_was_found(char* why, size_t why_size) {
+  if (is_set("SDL_VIDEODRIVER")) return true;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver != nullptr && std::strcmp(driver, "offscreen") != 0 &&
+      std::strcmp(driver, "dummy") != 0) {
+    return true;
+  }
+  char text[160];
+  if (is_set("DISPLAY")) {
+    std::snprintf(text, sizeof text, "no display (DISPLAY=%s cannot be opened)",
+                  std::getenv("DISPLAY"));
+  } else {
+    std::snprintf(text, sizeof text, "no display (WAYLAND_DISPLAY=%s cannot be opened)",
+                  std::getenv("WAYLAND_DISPLAY"));
+  }
+  set_why(why, why_size, text);
+  return false;
+}
+
+void push_text(uint8_t code) {
+  if (win.text_count == TEXT_QUEUE_SIZE) return;
+  win.text[(win.text_head + win.text_count) % TEXT_QUEUE_SIZE] = code;
+  ++win.text_count;
+}
+
+// The surface the picture is drawn into; notices a new window surface (after
+// a resize or a fullscreen switch) and then asks for a full repaint.
+SDL_Surface* drawing_surface() {
+  SDL_Surface* surface = SDL_GetWindowSurface(win.window);
+  if (surface == nullptr) return nullptr;
+  if (surface != win.target || surface->w != win.frame.window_w ||
+      surface->h != win.frame.window_h) {
+    win.target = surface;
+    win.frame = window_frame_fit(surface->w, surface->h);
+    if (win.shadow != nullptr) SDL_FreeSurface(win.shadow);
+    win.shadow = nullptr;
+    if (surface->format->BytesPerPixel != 4) {
+      win.shadow =
+          SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_XRGB8888);
+      if (win.shadow == nullptr) return nullptr;
+    }
+    SDL_Surface* drawn = win.shadow != nullptr ? win.shadow : surface;
+    for (int c = 0; c < 16; ++c) {
+      const uint32_t rgb = adapter_palette_rgb[c];
+      win.pixel[c] = SDL_MapRGB(drawn->format, uint8_t(rgb >> 16), uint8_t(rgb >> 8), uint8_t(rgb));
+    }
+    win.repaint = true;
+  }
+  return win.shadow != nullptr ? win.shadow : surface;
+}
+
+// Converts one screen rectangle into its scaled window block and returns the
+// block; empty when a shrunken picture has no pixel for it.
+SDL_Rect draw_rect(SDL_Surface* s, const display_rect& r) {
+  const window_frame& f = win.frame;
+  const int x0 = std::max<int>(r.x0, 0), x1 = std::min<int>(r.x1, W - 1);
+  const int y0 = std::max<int>(r.y0, 0), y1 = std::min<int>(r.y1, H - 1);
+  if (x0 > x1 || y0 > y1) return {0, 0, 0, 0};
+  const int32_t wx0 = window_frame_column(f, x0), wx1 = window_frame_column(f, x1 + 1);
+  const int32_t wy0 = window_frame_row(f, y0), wy1 = window_frame_row(f, y1 + 1);
+  uint8_t indices[W];
+  uint32_t values[W];
+  int32_t wy = wy0;
+  for (int y = y0; y <= y1; ++y) {
+    const int32_t next_wy = window_frame_row(f, y + 1);
+    if (next_wy == wy) continue;  // a row the shrunken picture skips
+    window_frame_compose_row(win.screen, int16_t(y), int16_t(x0), int16_t(x1), win.pointer,
+                             indices);
+    for (int x = x0; x <= x1; ++x) values[x - x0] = win.pixel[indices[x - x0]];
+    auto* first = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + wy * s->pitch);
+    for (int32_t wx = wx0; wx < wx1; ++wx) {
+      first[wx] = values[window_frame_screen_x(f, wx) - x0];
+    }
+    for (int32_t row = wy + 1; row < next_wy; ++row) {
+      auto* line = static_cast<uint8_t*>(s->pixels) + row * s->pitch;
+      std::memcpy(line + wx0 * 4, first + wx0, size_t(wx1 - wx0) * 4);
+    }
+    wy = next_wy;
+  }
+  return {wx0, wy0, wx1 - wx0, wy1 - wy0};
+}
+
+void show(const display_rect* changed, int count) {
+  SDL_Surface* s = drawing_surface();
+  if (s == nullptr || win.screen == nullptr) return;
+  const bool full = win.repaint;
+  if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return;
+  dirty.clear();
+  if (full) {
+    SDL_FillRect(s, nullptr, win.pixel[0]);  // the letterbox
+    const display_rect all = {0, 0, W - 1, H - 1};
+    draw_rect(s, all);
+    dirty.push_back({0, 0, s->w, s->h});
+  } else {
+    for (int i = 0; i < count; ++i) {
+      const SDL_Rect block = draw_rect(s, changed[i]);
+      if (block.w > 0 && block.h > 0) dirty.push_back(block);
+    }
+  }
+  if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+  if (win.shadow != nullptr) {
+    SDL_Surface* surface = SDL_GetWindowSurface(win.window);
+    for (SDL_Rect& r : dirty) {
+      SDL_Rect to = r;
+      SDL_BlitSurface(win.shadow, &r, surface, &to);
+    }
+  }
+  win.repaint = false;
+  if (!dirty.empty()) {
+    SDL_UpdateWindowSurfaceRects(win.window, dirty.data(), int(dirty.size()));
+  }
+}
+
+void toggle_fullscreen() {
+  const bool full = (SDL_GetWindowFlags(win.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  SDL_SetWindowFullscreen(win.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  win.repaint = true;
+  show(nullptr, 0);
+}
+
+uint8_t button_bit(uint8_t sdl_button) {
+  switch (sdl_button) {
+    case SDL_BUTTON_LEFT:
+      return 1;
+    case SDL_BUTTON_RIGHT:
+      return 2;
+    case SDL_BUTTON_MIDDLE:
+      return 4;
+    default:
+      return 0;
+  }
+}
+
+void mouse_event(input_event* e, int32_t window_x, int32_t window_y) {
+  *e = input_event{input_kind::mouse, win.buttons, 0, window_frame_screen_x(win.frame, window_x),
+                   window_frame_screen_y(win.frame, window_y)};
+}
+
+// Keys that are not text. Returns true with the event filled in when the key
+// goes to the lesson.
+bool key_event(const SDL_KeyboardEvent& k, input_event* e) {
+  const bool alt = (k.keysym.mod & KMOD_ALT) != 0, ctrl = (k.keysym.mod & KMOD_CTRL) != 0;
+  const SDL_Keycode sym = k.keysym.sym;
+  if (sym == SDLK_F11 || (alt && (sym == SDLK_RETURN || sym == SDLK_KP_ENTER))) {
+    if (k.repeat == 0) toggle_fullscreen();
+    return false;
+  }
+  if (ctrl && (sym == SDLK_c || k.keysym.scancode == SDL_SCANCODE_PAUSE)) {
+    *e = input_event{input_kind::ctrl_break, 0, 0, 0, 0};
+    return true;
+  }
+  uint8_t code = 0;
+  switch (sym) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      code = 13;
+      break;
+    case SDLK_ESCAPE:
+      code = 27;
+      break;
+    case SDLK_BACKSPACE:
+      code = 8;
+      break;
+    case SDLK_TAB:
+      code = 9;
+      break;
+    default:
+      return false;
+  }
+  *e = input_event{input_kind::key, 0, code, 0, 0};
+  return true;
+}
+
+// Translates one SDL event; false when it is none of the lesson's business.
+bool translate(const SDL_Event& ev, input_event* e) {
+  switch (ev.type) {
+    case SDL_QUIT:
+      *e = input_event{input_kind::quit, 0, 0, 0, 0};
+      return true;
+    case SDL_WINDOWEVENT:
+      if (ev.window.event == SDL_WINDOWEVENT_EXPOSED ||
+          ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        win.repaint = true;
+        show(nullptr, 0);
+      }
+      return false;
+    case SDL_MOUSEMOTION:
+      if (win.warp_pending) {
+        win.warp_pending = false;
+        // The warp's own motion: the driver has that position already.
+        if (ev.motion.x == win.warp_x && ev.motion.y == win.warp_y) return false;
+      }
+      mouse_event(e, ev.motion.x, ev.motion.y);
+      return true;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      const uint8_t bit = button_bit(ev.button.button);
+      if (bit == 0) return false;
+      win.buttons =
+          ev.type == SDL_MOUSEBUTTONDOWN ? uint8_t(win.buttons | bit) : uint8_t(win.buttons & ~bit);
+      mouse_event(e, ev.button.x, ev.button.y);
+      return true;
+    }
+    case SDL_KEYDOWN:
+      return key_event(ev.key, e);
+    case SDL_TEXTINPUT: {
+      uint8_t bytes[SDL_TEXTINPUTEVENT_TEXT_SIZE];
+      const int n = cp437_from_utf8(ev.text.text, bytes, int(sizeof bytes));
+      for (int i = 0; i < n; ++i) push_text(bytes[i]);
+      return false;
+    }
+    default:
+      return false;
+  }
+}
+
+bool window_open(char* why, size_t why_size) {
+  // Our own SIGINT handling (Ctrl-Break) must stay; SIGTERM we map ourselves.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // The native framebuffer updates just the rectangles given; an accelerated
+  // one would redraw the whole window on every present.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (!display_is_named(why, why_size)) return false;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    set_why(why, why_size, SDL_GetError());
+    return false;
+  }
+  if (!display_was_found(why, why_size)) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return false;
+  }
+  SDL_Rect desk{0, 0, W, H};
+  if (SDL_GetDisplayUsableBounds(0, &desk) != 0) SDL_GetDisplayBounds(0, &desk);
+  const int scale = std::max(1, std::min(desk.w / W, desk.h / H));
+  win = window_state{};
+  win.window = SDL_CreateWindow(WINDOW_TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                W * scale, H * scale, SDL_WINDOW_RESIZABLE);
+  if (win.window == nullptr) {
+    set_why(why, why_size, SDL_GetError());
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return false;
+  }
+  SDL_ShowCursor(SDL_DISABLE);  // inside the window the toolkit's pointer shows
+  SDL_StartTextInput();
+  win.repaint = true;
+  struct sigaction current {};
+  sigaction(SIGTERM, nullptr, &current);
+  if (current.sa_handler == SIG_DFL) {
+    struct sigaction action {};
+    action.sa_handler = on_sigterm;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGTERM, &action, &win.old_sigterm);
+    win.sigterm_installed = true;
+  }
+  return true;
+}
+
+void window_close() {
+  if (win.window == nullptr) return;
+  if (win.shadow != nullptr) SDL_FreeSurface(win.shadow);
+  SDL_DestroyWindow(win.window);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (win.sigterm_installed) sigaction(SIGTERM, &win.old_sigterm, nullptr);
+  win = window_state{};
+}
+
+void window_present(const uint8_t* screen, const display_rect* changed, int count,
+                    const display_pointer* pointer) {
+  if (win.window == nullptr) return;
+  win.screen = screen;
+  win.pointer = *pointer;
+  show(changed, count);
+}
+
+bool window_next_input(input_event* event) {
+  if (win.window == nullptr) return false;
+  if (sigterm_pending) {
+    sigterm_pending = 0;
+    *event = input_event{input_kind::quit, 0, 0, 0, 0};
+    return true;
+  }
+  // Asking the X server costs a few system calls, and the safe points ask
+  // many times a millisecond when the lesson polls: every 4 ms is well within
+  // a display refresh, and a wait has just asked.
+  const uint64_t now = time_now_ns();
+  if (now - win.pumped_ns >= PUMP_INTERVAL_NS) {
+    SDL_PumpEvents();
+    win.pumped_ns = now;
+  }
+  SDL_Event ev;
+  // Typed characters already taken from SDL go first, to keep the order.
+  while (win.text_count == 0 &&
+         SDL_PeepEvents(&ev, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
+    if (translate(ev, event)) return true;
+  }
+  if (win.text_count == 0) return false;
+  *event = input_event{input_kind::key, 0, win.text[win.text_head], 0, 0};
+  win.text_head = (win.text_head + 1) % TEXT_QUEUE_SIZE;
+  --win.text_count;
+  return true;
+}
+
+void window_wait_until(uint64_t deadline_ns) {
+  if (win.window == nullptr) {
+    time_sleep_until(deadline_ns);
+    return;
+  }
+  if (win.text_count > 0 || sigterm_pending) return;
+  const uint64_t now = time_now_ns();
+  if (deadline_ns <= now) return;
+  // Each SDL wait reads the X connection a dozen times over; for the short
+  // waits of a polling loop (the key test's few milliseconds) a plain sleep
+  // with the next safe point's pump is as quick to see input and costs a
+  // third: 0.6 % of a core in the final wait instead of 1.4 %.
+  if (deadline_ns - now <= PUMP_INTERVAL_NS) {
+    time_sleep_until(deadline_ns);
+    return;
+  }
+  // Rounded up, so that the wait never ends just short of its deadline and
+  // comes back for a zero-length one.
+  const uint64_t ms = (deadline_ns - now + 999999u) / 1000000u;
+  SDL_WaitEventTimeout(nullptr, int(std::min<uint64_t>(ms, 1u << 30)));
+  win.pumped_ns = time_now_ns();
+}
+
+void window_warp(int16_t x, int16_t y) {
+  if (win.window == nullptr) return;
+  if ((SDL_GetWindowFlags(win.window) & (SDL_WINDOW_INPUT_FOCUS | SDL_WINDOW_MOUSE_FOCUS)) == 0) {
+    return;
+  }
+  int32_t wx, wy;
+  window_frame_window_pos(win.frame, x, y, &wx, &wy);
+  // Motion queued before the warp is older than the position just set.
+  SDL_PumpEvents();
+  SDL_FlushEvent(SDL_MOUSEMOTION);
+  SDL_WarpMouseInWindow(win.window, wx, wy);
+  win.warp_pending = true;
+  win.warp_x = wx;
+  win.warp_y = wy;
+}
+
+}  // namespace
+
+const display_backend display_window = {
+    "window",          window_open,       window_close, window_present,
+    window_next_input, window_wait_until, window_warp,
+};
+
+void platform_use_window_display() {
+  display_use(&display_window);
+  time_use_virtual(false);
+}

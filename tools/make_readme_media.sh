@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Writes the README's pictures from the automatic lesson on virtual time, so
+# they come out byte for byte the same on every run: docs/lesson.gif (the
+# whole lesson) and docs/scene1.png ... docs/scene4.png (a moment in each
+# scene once its animation has drawn most of its picture).
+#   tools/make_readme_media.sh [PATH/TO/beugung-record]   (default: a release build)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+if [ $# -ge 1 ]; then
+  record=$1
+else
+  tools/ensure_packages.sh $(cat tools/build_packages.txt)
+  cmake --preset release >/dev/null
+  cmake --build --preset release --target beugung-record -j "$(nproc)" >/dev/null
+  record=build/release/beugung-record
+fi
+mkdir -p docs
+# The scenes run from about 0.5, 21, 41.5 and 62 s of the automatic lesson;
+# the wavelets, arcs and the curve are complete 9 to 10 s into their scene.
+"$record" --gif docs/lesson.gif \
+  --png 10000:docs/scene1.png --png 35000:docs/scene2.png \
+  --png 56000:docs/scene3.png --png 77000:docs/scene4.png -- /a
+ls -l docs/lesson.gif docs/scene?.png

@@ -1,0 +1,23 @@
+// The recorder's animated GIF: one frame per presented change, holding only
+// the bounding box of the pixels that changed, with the unchanged ones inside
+// it transparent ("do not dispose" keeps the rest), each shown until the
+// next one.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/display.h"
+
+// Creates the file (mode 0644 before the umask) and writes the header with
+// the 16-colour palette. False with errno-style text in gif_error() on failure.
+bool gif_begin(const char* path);
+
+// A present at virtual time t_ns: the changed rectangles of the screen.
+void gif_frame(const uint8_t* screen, const display_rect* changed, int count, uint64_t t_ns);
+
+// Writes the last frame, shown until t_ns, and closes the file. Returns false
+// when anything could not be written. A second call does nothing.
+bool gif_end(const uint8_t* screen, uint64_t t_ns);
+
+bool gif_is_open();
+const char* gif_error();

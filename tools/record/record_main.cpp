@@ -1,0 +1,120 @@
+// beugung-record: the very lesson on the headless display and the virtual
+// clock, fed with scripted clicks and keys, writing what it showed as PNG
+// pictures and an animated GIF.
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "lesson/lesson.h"
+#include "platform/adapter.h"
+#include "platform/display.h"
+#include "platform/headless.h"
+#include "platform/runtime.h"
+#include "platform/time_source.h"
+#include "tools/record/gif_writer.h"
+#include "tools/record/record_options.h"
+
+namespace {
+
+constexpr int EXIT_USAGE = 64;  // the BSD sysexits codes
+constexpr int EXIT_IO = 74;
+constexpr int EXIT_UNTIL = 3;
+constexpr uint64_t NS_PER_MS = 1000000;
+
+// Constructed before the exit handler is registered, so it outlives it.
+record_options options;
+
+void write_png(void* context) {
+  auto* png = static_cast<record_png*>(context);
+  if (!png_write_screen(png->file.c_str(), adapter_screen())) {
+    std::fprintf(stderr, "beugung-record: cannot write %s: %s\n", png->file.c_str(),
+                 std::strerror(errno));
+    rt_exit(EXIT_IO);
+  }
+  png->written = true;
+}
+
+void stop_run(void*) { rt_exit(EXIT_UNTIL); }
+
+void on_present(const uint8_t* screen, const display_rect* changed, int count, uint64_t t_ns,
+                void*) {
+  gif_frame(screen, changed, count, t_ns);
+}
+
+// Runs last on every way out (after the lesson's own exit handlers), and once
+// more after a normal return, where it does nothing.
+void finish_run() {
+  static bool finished = false;
+  if (finished) return;
+  finished = true;
+  for (const record_png& png : options.pngs) {
+    if (!png.written) {
+      std::fprintf(stderr, "beugung-record: the run ended before %u ms; %s was not written\n",
+                   png.ms, png.file.c_str());
+    }
+  }
+  if (gif_is_open() && !gif_end(adapter_screen(), time_now_ns())) {
+    std::fprintf(stderr, "beugung-record: cannot write %s: %s\n", options.gif.c_str(), gif_error());
+    // Inside the C library's exit handlers exit() may not be called again.
+    std::fflush(nullptr);
+    std::_Exit(EXIT_IO);
+  }
+}
+
+void print_help() {
+  std::printf(
+      "%s\n"
+      "Runs the lesson headless on virtual time (MS: milliseconds since the start).\n"
+      "  --gif FILE       the whole run as an animated GIF\n"
+      "  --png MS:FILE    the screen at MS as a 640 x 480 PNG (repeatable)\n"
+      "  --click MS:X,Y   left click at screen pixel X,Y at MS, released 30 ms later\n"
+      "  --key MS:CODE    the key with DOS code CODE (13 Enter, 27 Esc) at MS\n"
+      "  --until MS       end a run still going at MS with status 3 (default %u)\n"
+      "LESSON ARGUMENTS go to the lesson as beugung gets them (/a, /h).\n",
+      RECORD_USAGE, RECORD_DEFAULT_UNTIL_MS);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string error;
+  if (!record_parse(argc, argv, &options, &error)) {
+    std::fprintf(stderr, "beugung-record: %s\n%s\n", error.c_str(), RECORD_USAGE);
+    return EXIT_USAGE;
+  }
+  if (options.help) {
+    print_help();
+    return 0;
+  }
+
+  display_use(&display_headless);
+  time_use_virtual(true);
+  if (!options.gif.empty()) {
+    if (!gif_begin(options.gif.c_str())) {
+      std::fprintf(stderr, "beugung-record: cannot write %s: %s\n", options.gif.c_str(),
+                   gif_error());
+      return EXIT_IO;
+    }
+    headless_on_present(on_present, nullptr);
+  }
+  rt_atexit(finish_run);
+
+  // Equal times keep the order of scheduling: a picture at the --until time
+  // is still taken.
+  for (const record_click& c : options.clicks) {
+    headless_at_mouse(c.ms * NS_PER_MS, c.x, c.y, 1);
+    headless_at_mouse((uint64_t(c.ms) + RECORD_CLICK_HOLD_MS) * NS_PER_MS, c.x, c.y, 0);
+  }
+  for (const record_key& k : options.keys) headless_at_key(k.ms * NS_PER_MS, k.code);
+  for (record_png& png : options.pngs) headless_at(png.ms * NS_PER_MS, write_png, &png);
+  headless_at(options.until_ms * NS_PER_MS, stop_run, nullptr);
+
+  std::vector<const char*> args = {"beugung"};
+  for (const std::string& a : options.lesson_args) args.push_back(a.c_str());
+  const int status = lesson_main(int(args.size()), args.data());
+  finish_run();
+  return status;
+}

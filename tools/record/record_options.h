@@ -1,0 +1,44 @@
+// The recorder's command line: what to feed the lesson and what to write,
+// all checked before the lesson starts so that a bad option writes nothing.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+constexpr const char RECORD_USAGE[] =
+    "usage: beugung-record [--gif FILE] [--png MS:FILE]... [--click MS:X,Y]... "
+    "[--key MS:CODE]... [--until MS] [--] [LESSON ARGUMENTS]";
+
+struct record_png {
+  uint32_t ms;       // virtual time of the picture
+  std::string file;  // where it goes
+  bool written;      // set once the picture is on disk
+};
+
+struct record_click {
+  uint32_t ms;   // virtual time of the press; the release follows 30 ms later
+  int16_t x, y;  // screen pixel
+};
+
+struct record_key {
+  uint32_t ms;   // virtual time from which the key waits
+  uint8_t code;  // DOS key code
+};
+
+struct record_options {
+  std::string gif;                       // the animated GIF, empty for none
+  std::vector<record_png> pngs;          // pictures at given times
+  std::vector<record_click> clicks;      // left-button clicks
+  std::vector<record_key> keys;          // keys
+  uint32_t until_ms;                     // a run still going then ends with status 3
+  std::vector<std::string> lesson_args;  // as beugung would get them
+  bool help;                             // --help: usage on standard output
+};
+
+constexpr uint32_t RECORD_DEFAULT_UNTIL_MS = 300000;
+constexpr uint32_t RECORD_CLICK_HOLD_MS = 30;
+
+// Fills options from argv[1..]; on a bad option returns false with a one-line
+// reason in error.
+bool record_parse(int argc, const char* const* argv, record_options* options, std::string* error);
