@@ -57,9 +57,7 @@ namespace {
 constexpr uint8_t KEY_ESC = 27;
 
 // The top 440 rows; the bottom strip keeps the "EXIT" button.
-void scene_viewport() {
-  gviewport(0, 0, 639, 439);
-}
+void scene_viewport() { gviewport(0, 0, 639, 439); }
 
 // Both lesson buttons: light grey face, dark grey shadow, raised by one
 // pixel on white, left mouse button only, the hand pointer.

@@ -21,9 +21,7 @@ void vertical_line(float x, float y0, float y1) {
 }
 
 // The scene viewport without its bottom strip, where the "EXIT" button lives.
-void scene_viewport() {
-  gviewport(0, 0, 639, 439);
-}
+void scene_viewport() { gviewport(0, 0, 639, 439); }
 
 }  // namespace
 

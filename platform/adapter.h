@@ -148,7 +148,8 @@ void ellipse(int16_t x, int16_t y, int16_t start_angle, int16_t end_angle, int16
 
 void fillpoly(int16_t count, const int16_t* points);
 void bar(int16_t left, int16_t top, int16_t right, int16_t bottom);
-void bar3d(int16_t left, int16_t top, int16_t right, int16_t bottom, int16_t depth, int16_t top_flag);
+void bar3d(int16_t left, int16_t top, int16_t right, int16_t bottom, int16_t depth,
+           int16_t top_flag);
 void floodfill(int16_t x, int16_t y, int16_t border);
 
 // --- images -------------------------------------------------------------------

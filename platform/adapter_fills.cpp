@@ -31,7 +31,8 @@ void bar(int16_t left, int16_t top, int16_t right, int16_t bottom) {
             adapter.vp.top + bottom);
 }
 
-void bar3d(int16_t left, int16_t top, int16_t right, int16_t bottom, int16_t depth, int16_t top_flag) {
+void bar3d(int16_t left, int16_t top, int16_t right, int16_t bottom, int16_t depth,
+           int16_t top_flag) {
   if (!adapter_drawing_allowed()) return;
   if (left > right) std::swap(left, right);
   if (top > bottom) std::swap(top, bottom);
@@ -40,7 +41,8 @@ void bar3d(int16_t left, int16_t top, int16_t right, int16_t bottom, int16_t dep
   if (depth <= 0) return;
   // The side and the top face recede up and to the right.
   line(right, bottom, int16_t(right + depth), int16_t(bottom - depth));
-  line(int16_t(right + depth), int16_t(bottom - depth), int16_t(right + depth), int16_t(top - depth));
+  line(int16_t(right + depth), int16_t(bottom - depth), int16_t(right + depth),
+       int16_t(top - depth));
   if (top_flag) {
     line(right, top, int16_t(right + depth), int16_t(top - depth));
     line(left, top, int16_t(left + depth), int16_t(top - depth));
@@ -68,7 +70,8 @@ void fillpoly(int16_t count, const int16_t* points) {
       const int16_t j = int16_t((i + 1) % count);
       const double xa = adapter.vp.left + points[2 * i], ya = adapter.vp.top + points[2 * i + 1];
       const double xb = adapter.vp.left + points[2 * j], yb = adapter.vp.top + points[2 * j + 1];
-      if ((ya <= y && y < yb) || (yb <= y && y < ya)) crossings.push_back(xa + (y - ya) * (xb - xa) / (yb - ya));
+      if ((ya <= y && y < yb) || (yb <= y && y < ya))
+        crossings.push_back(xa + (y - ya) * (xb - xa) / (yb - ya));
     }
     std::sort(crossings.begin(), crossings.end());
     for (size_t k = 0; k + 1 < crossings.size(); k += 2) {
@@ -81,7 +84,8 @@ void fillpoly(int16_t count, const int16_t* points) {
       xmax_drawn = std::max(xmax_drawn, x1);
     }
   }
-  if (xmin_drawn <= xmax_drawn) display_mark(int16_t(xmin_drawn), int16_t(ymin), int16_t(xmax_drawn), int16_t(ymax));
+  if (xmin_drawn <= xmax_drawn)
+    display_mark(int16_t(xmin_drawn), int16_t(ymin), int16_t(xmax_drawn), int16_t(ymax));
   drawpoly(count, points);
 }
 

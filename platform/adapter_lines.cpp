@@ -15,11 +15,11 @@
 namespace {
 
 struct pixel_sink {
-  bool collect;                   // XOR mode: gather, then toggle once each
+  bool collect;  // XOR mode: gather, then toggle once each
   uint8_t color;
   adapter_clip_box clip;
-  int16_t x0, y0, x1, y1;         // bounds of what was written, for the display
-  std::vector<uint32_t> pixels;   // collected pixels as y * width + x
+  int16_t x0, y0, x1, y1;        // bounds of what was written, for the display
+  std::vector<uint32_t> pixels;  // collected pixels as y * width + x
 };
 
 pixel_sink sink = {false, 0, {0, 0, 0, 0}, 0, 0, -1, -1, {}};
@@ -147,7 +147,9 @@ void putpixel(int16_t x, int16_t y, int16_t color) {
   display_mark(int16_t(ax), int16_t(ay), int16_t(ax), int16_t(ay));
 }
 
-uint16_t getpixel(int16_t x, int16_t y) { return adapter_screen_pixel(int16_t(abs_x(x)), int16_t(abs_y(y))); }
+uint16_t getpixel(int16_t x, int16_t y) {
+  return adapter_screen_pixel(int16_t(abs_x(x)), int16_t(abs_y(y)));
+}
 
 // --- elliptic arcs ---------------------------------------------------------------------
 
@@ -156,7 +158,7 @@ namespace {
 struct arc_range {
   double start, end;  // degrees, with half a degree of tolerance at both ends
   bool full;
-  bool wraps;         // passes through 0 degrees
+  bool wraps;  // passes through 0 degrees
 };
 
 bool in_range(const arc_range& r, double degrees) {
@@ -174,8 +176,8 @@ struct arc_context {
 // A point of the ellipse, given as its offset from the centre in screen
 // pixels; flat tells in which direction a thick arc is widened.
 void arc_point(const arc_context& a, int ox, int oy, bool flat) {
-  double degrees = std::atan2(-double(oy) / std::max(a.ry, 1), double(ox) / std::max(a.rx, 1)) *
-                   (180.0 / M_PI);
+  double degrees =
+      std::atan2(-double(oy) / std::max(a.ry, 1), double(ox) / std::max(a.rx, 1)) * (180.0 / M_PI);
   if (degrees < 0) degrees += 360.0;
   if (!in_range(a.range, degrees) && !(degrees >= 359.5 && in_range(a.range, degrees - 360.0)))
     return;

@@ -16,9 +16,9 @@ struct display_core_state {
   bool open;                          // between display_open and display_close
   display_rect changed[MAX_CHANGED];  // changed since the last present
   int changed_count;
-  display_pointer pointer;            // as the mouse driver last reported it
-  uint64_t last_present_ns;           // when the screen was last presented
-  bool presented_once;                // the first present is never held back
+  display_pointer pointer;   // as the mouse driver last reported it
+  uint64_t last_present_ns;  // when the screen was last presented
+  bool presented_once;       // the first present is never held back
 };
 
 display_core_state core = {&display_headless, false, {}, 0, {}, 0, false};
@@ -43,7 +43,8 @@ void add_changed(display_rect r) {
     }
   }
   if (core.changed_count == MAX_CHANGED) {
-    for (int i = 1; i < core.changed_count; ++i) core.changed[0] = unite(core.changed[0], core.changed[i]);
+    for (int i = 1; i < core.changed_count; ++i)
+      core.changed[0] = unite(core.changed[0], core.changed[i]);
     r = unite(core.changed[0], r);
     core.changed_count = 0;
   }

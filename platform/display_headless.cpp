@@ -33,10 +33,10 @@ headless_state hl = {{}, 0, nullptr, nullptr, 0};
 
 void schedule(scheduled_item item) {
   item.order = hl.next_order++;
-  const auto at = std::upper_bound(
-      hl.timeline.begin(), hl.timeline.end(), item, [](const scheduled_item& a, const scheduled_item& b) {
-        return a.t_ns != b.t_ns ? a.t_ns < b.t_ns : a.order < b.order;
-      });
+  const auto at = std::upper_bound(hl.timeline.begin(), hl.timeline.end(), item,
+                                   [](const scheduled_item& a, const scheduled_item& b) {
+                                     return a.t_ns != b.t_ns ? a.t_ns < b.t_ns : a.order < b.order;
+                                   });
   hl.timeline.insert(at, item);
 }
 
@@ -64,7 +64,8 @@ void headless_close() {}
 void headless_present(const uint8_t* screen, const display_rect* changed, int count,
                       const display_pointer*) {
   ++hl.presents;
-  if (hl.listener != nullptr) hl.listener(screen, changed, count, time_now_ns(), hl.listener_context);
+  if (hl.listener != nullptr)
+    hl.listener(screen, changed, count, time_now_ns(), hl.listener_context);
 }
 
 bool headless_next_input(input_event* event) {
@@ -81,8 +82,8 @@ void headless_wait_until(uint64_t deadline_ns) {
 }  // namespace
 
 const display_backend display_headless = {
-    "headless", headless_open, headless_close, headless_present, headless_next_input,
-    headless_wait_until, nullptr};
+    "headless",          headless_open,       headless_close, headless_present,
+    headless_next_input, headless_wait_until, nullptr};
 
 void headless_post_mouse(int16_t x, int16_t y, uint8_t buttons) {
   headless_at_mouse(time_now_ns(), x, y, buttons);

@@ -17,15 +17,15 @@ constexpr uint16_t DEFAULT_CURSOR_MASK[16] = {0x0000, 0x4000, 0x6000, 0x7000, 0x
                                               0x0600, 0x0300, 0x0300, 0x0000};
 
 struct mouse_driver_state {
-  bool present;                  // a pointing device is attached
-  int16_t x, y;                  // position, inside the range
-  uint8_t buttons;               // bit value 1 left, 2 right, 4 middle
+  bool present;                        // a pointing device is attached
+  int16_t x, y;                        // position, inside the range
+  uint8_t buttons;                     // bit value 1 left, 2 right, 4 middle
   int16_t min_x, max_x, min_y, max_y;  // the range
-  int16_t visibility;            // 0 shown; each hide lowers it, each show raises it up to 0
-  uint16_t masks[32];            // screen mask then cursor mask
+  int16_t visibility;                  // 0 shown; each hide lowers it, each show raises it up to 0
+  uint16_t masks[32];                  // screen mask then cursor mask
   int16_t hot_x, hot_y;
-  mouse_event_routine routine;   // the program's event routine
-  uint16_t event_mask;           // the events it is called for
+  mouse_event_routine routine;  // the program's event routine
+  uint16_t event_mask;          // the events it is called for
 };
 
 constexpr mouse_driver_state initial_driver() {

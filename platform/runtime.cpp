@@ -16,9 +16,9 @@ namespace {
 constexpr int KEY_BUFFER_SIZE = 16;  // as the BIOS keyboard buffer: further keys are dropped
 
 struct runtime_state {
-  exit_handler ctrlbreak;       // the program's Ctrl-Break handler, or null
-  bool ctrlbreak_pending;       // a Ctrl-Break waits for the next safe point
-  bool signal_installed;        // SIGINT is routed to ctrlbreak_pending
+  exit_handler ctrlbreak;         // the program's Ctrl-Break handler, or null
+  bool ctrlbreak_pending;         // a Ctrl-Break waits for the next safe point
+  bool signal_installed;          // SIGINT is routed to ctrlbreak_pending
   uint8_t keys[KEY_BUFFER_SIZE];  // ring of waiting key codes
   uint8_t key_head, key_count;
 };

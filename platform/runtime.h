@@ -18,8 +18,8 @@ void rt_atexit(exit_handler handler);
 // SIGINT, and Ctrl+C or Ctrl+Break in a window, reach this handler at the next
 // safe point. Without one, Ctrl-Break ends the program with status 255.
 void rt_set_ctrlbreak(exit_handler handler);
-void rt_raise_ctrlbreak();      // a Ctrl-Break has happened (from input or signal)
-void rt_service_ctrlbreak();    // at safe points
+void rt_raise_ctrlbreak();    // a Ctrl-Break has happened (from input or signal)
+void rt_service_ctrlbreak();  // at safe points
 
 // --- time -----------------------------------------------------------------------
 

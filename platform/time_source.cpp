@@ -22,7 +22,9 @@ time_source_state source = {true, 0, monotonic_ns()};
 
 }  // namespace
 
-uint64_t time_now_ns() { return source.is_virtual ? source.virtual_ns : monotonic_ns() - source.origin_ns; }
+uint64_t time_now_ns() {
+  return source.is_virtual ? source.virtual_ns : monotonic_ns() - source.origin_ns;
+}
 
 void time_use_virtual(bool on) {
   if (on == source.is_virtual) return;

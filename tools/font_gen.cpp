@@ -66,7 +66,8 @@ int main(int argc, char** argv) {
                "const uint8_t adapter_font_8x8[256 * 8] = {\n");
   for (int glyph = 0; glyph < kGlyphs; ++glyph) {
     std::fprintf(out, "   ");
-    for (int row = 0; row < kHeight; ++row) std::fprintf(out, " 0x%02X,", font[glyph * kHeight + row]);
+    for (int row = 0; row < kHeight; ++row)
+      std::fprintf(out, " 0x%02X,", font[glyph * kHeight + row]);
     std::fprintf(out, "  // 0x%02X\n", glyph);
   }
   std::fprintf(out, "};\n");

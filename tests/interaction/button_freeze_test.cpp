@@ -11,9 +11,7 @@ constexpr int X1 = 100, Y1 = 50, X2 = 164, Y2 = 74;
 constexpr int IN_X = 120, IN_Y = 60;
 
 // Black only in the down look of the button over (X1, Y1)-(X2, Y2).
-uint8_t down_corner() {
-  return px(X1 + 2, Y1 + 2);
-}
+uint8_t down_corner() { return px(X1 + 2, Y1 + 2); }
 
 TEST_F(fresh_system, nested_freezes_count_and_only_the_last_resume_replays) {
   EXPECT_EQ(button_freeze(1), 0);

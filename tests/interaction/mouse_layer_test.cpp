@@ -25,9 +25,7 @@ screen_point pointer_at() {
   return p;
 }
 
-bool pointer_visible() {
-  return display_get_pointer().visible;
-}
+bool pointer_visible() { return display_get_pointer().visible; }
 
 using mouse_layer = graphics_on;
 
@@ -63,9 +61,7 @@ TEST_F(mouse_layer, init_confines_to_the_viewport_and_centres) {
 }
 
 int moved_calls = 0;
-void count_moved() {
-  ++moved_calls;
-}
+void count_moved() { ++moved_calls; }
 
 TEST_F(mouse_layer, goto_adds_the_viewport_corner_and_calls_the_hook) {
   struct goto_case {

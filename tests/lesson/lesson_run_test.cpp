@@ -96,9 +96,7 @@ void perform(void* context) {
   }
 }
 
-void release_weiter(void*) {
-  headless_post_mouse(pressed_at.x, pressed_at.y, 0);
-}
+void release_weiter(void*) { headless_post_mouse(pressed_at.x, pressed_at.y, 0); }
 
 void report_graphics() {
   if (!adapter_graphics_on()) std::fprintf(stderr, "%s\n", GRAPHICS_ENDED);

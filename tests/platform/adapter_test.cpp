@@ -224,7 +224,8 @@ TEST_F(adapter_on, thick_arcs_are_three_pixels_wide_without_holes) {
   for (int deg = 0; deg < 360; deg += 3) {
     const double a = deg * M_PI / 180;
     int hits = 0;
-    for (double r = 36; r <= 44; r += 0.25) hits += px(int(320.5 + r * std::cos(a)), int(240.5 - r * std::sin(a))) == 0;
+    for (double r = 36; r <= 44; r += 0.25)
+      hits += px(int(320.5 + r * std::cos(a)), int(240.5 - r * std::sin(a))) == 0;
     EXPECT_GE(hits, 5) << deg;
   }
   setlinestyle(ADAPTER_LINE_SOLID, 0, ADAPTER_THIN);
@@ -261,7 +262,8 @@ TEST_F(adapter_on, image_layout_is_planar_with_the_highest_bit_first) {
 
 TEST_F(adapter_on, save_draw_restore_gives_back_the_exact_pixels) {
   setcolor(3);
-  for (int i = 0; i < 30; ++i) putpixel(int16_t(300 + i), int16_t(200 + (i * 7) % 23), int16_t(i % 16));
+  for (int i = 0; i < 30; ++i)
+    putpixel(int16_t(300 + i), int16_t(200 + (i * 7) % 23), int16_t(i % 16));
   std::vector<uint8_t> before;
   for (int y = 195; y < 230; ++y)
     for (int x = 295; x < 340; ++x) before.push_back(px(x, y));
@@ -294,8 +296,11 @@ TEST_F(adapter_on, xor_put_twice_restores_and_imagesize_has_a_limit) {
 // --- text -----------------------------------------------------------------------------
 
 TEST_F(adapter_on, umlauts_have_their_own_glyphs) {
-  auto glyph = [](uint8_t c) { return std::vector<uint8_t>(&adapter_font_8x8[c * 8], &adapter_font_8x8[c * 8 + 8]); };
-  const std::pair<uint8_t, uint8_t> pairs[] = {{0x84, 'a'}, {0x94, 'o'}, {0x8E, 'A'}, {0x81, 'u'}, {0xE1, 'B'}};
+  auto glyph = [](uint8_t c) {
+    return std::vector<uint8_t>(&adapter_font_8x8[c * 8], &adapter_font_8x8[c * 8 + 8]);
+  };
+  const std::pair<uint8_t, uint8_t> pairs[] = {
+      {0x84, 'a'}, {0x94, 'o'}, {0x8E, 'A'}, {0x81, 'u'}, {0xE1, 'B'}};
   for (const auto& [umlaut, plain] : pairs) {
     EXPECT_NE(glyph(umlaut), glyph(plain)) << int(umlaut);
     EXPECT_NE(glyph(umlaut), std::vector<uint8_t>(8, 0)) << int(umlaut);

@@ -68,7 +68,8 @@ TEST_F(display_core, touching_rectangles_merge_and_far_ones_stay_apart) {
 
 TEST_F(display_core, many_rectangles_collapse_into_their_bounds) {
   time_advance_to(100000000u);
-  for (int i = 0; i < 40; ++i) display_mark(int16_t(i * 15), int16_t(i * 10), int16_t(i * 15 + 1), int16_t(i * 10 + 1));
+  for (int i = 0; i < 40; ++i)
+    display_mark(int16_t(i * 15), int16_t(i * 10), int16_t(i * 15 + 1), int16_t(i * 10 + 1));
   display_present_if_due();
   ASSERT_FALSE(last_changed.empty());
   EXPECT_LE(last_changed.size(), 16u);

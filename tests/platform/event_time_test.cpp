@@ -52,9 +52,9 @@ TEST_F(event_time, mouse_events_become_driver_events_at_safe_points) {
   EXPECT_TRUE(seen.empty());  // nothing is delivered outside a safe point
   safe_point();
   ASSERT_EQ(seen.size(), 3u);
-  EXPECT_EQ(seen[0].ax, 1);          // moved
-  EXPECT_EQ(seen[1].ax, 2);          // left down
-  EXPECT_EQ(seen[2].ax, 1 | 4);      // moved and left up
+  EXPECT_EQ(seen[0].ax, 1);      // moved
+  EXPECT_EQ(seen[1].ax, 2);      // left down
+  EXPECT_EQ(seen[2].ax, 1 | 4);  // moved and left up
   EXPECT_EQ(seen[2].cx, 120);
 }
 

@@ -66,10 +66,9 @@ std::string crop(int x, int y, int r) {
   for (int y = y0; y <= y1; ++y)
     for (int x = x0; x <= x1; ++x)
       if (px(x, y) != c)
-        return ::testing::AssertionFailure()
-               << "pixel (" << x << ", " << y << ") is " << int(px(x, y)) << ", expected " << int(c)
-               << "\n"
-               << crop(x, y);
+        return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is "
+                                             << int(px(x, y)) << ", expected " << int(c) << "\n"
+                                             << crop(x, y);
   return ::testing::AssertionSuccess();
 }
 

@@ -47,8 +47,9 @@ struct graphics_state {
 
 // The values at program start.
 constexpr graphics_state GSTATE_INITIAL = {
-    0, 0, 0, 0, 0, 0, 1.0f, 1.0f, 0, 0, 0.0f, 0.0f, 0.0f, 0.0f, 0, 0.0f, 0.0f, 0, 0, 0, 0, 0, 0,
-    {0, 0, 0, 0, 0, 0, 0, 0}, 0, 0.0f, 0.0f, 0, 0, 1, "TARV=3.73"};
+    0,    0,    0,    0,    0,    0, 1.0f,       1.0f, 0, 0, 0.0f, 0.0f,
+    0.0f, 0.0f, 0,    0.0f, 0.0f, 0, 0,          0,    0, 0, 0,    {0, 0, 0, 0, 0, 0, 0, 0},
+    0,    0.0f, 0.0f, 0,    0,    1, "TARV=3.73"};
 
 extern graphics_state gstate;
 

@@ -80,6 +80,4 @@ void gputimage(float x, float y, const void* image, int16_t op) {
 
 // Every image here lives in a buffer filled by ggetimage; there are no images
 // in code or overlays to resolve.
-const void* _gimage_loadoverlay(const void* image) {
-  return image;
-}
+const void* _gimage_loadoverlay(const void* image) { return image; }

@@ -27,18 +27,10 @@ void write_guard(uint8_t* at) {
   std::memcpy(at, &guard, sizeof guard);
 }
 
-int16_t screen_x(float x) {
-  return int16_t(_gdevx(x) + gstate.vp_left);
-}
-int16_t screen_y(float y) {
-  return int16_t(_gdevy(y) + gstate.vp_top);
-}
-int16_t dev_x(int x) {
-  return int16_t(x - gstate.vp_left);
-}
-int16_t dev_y(int y) {
-  return int16_t(y - gstate.vp_top);
-}
+int16_t screen_x(float x) { return int16_t(_gdevx(x) + gstate.vp_left); }
+int16_t screen_y(float y) { return int16_t(_gdevy(y) + gstate.vp_top); }
+int16_t dev_x(int x) { return int16_t(x - gstate.vp_left); }
+int16_t dev_y(int y) { return int16_t(y - gstate.vp_top); }
 
 // The user pattern has to go back through setfillpattern; setfillstyle does
 // not accept pattern 12.

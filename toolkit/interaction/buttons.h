@@ -63,24 +63,24 @@ struct button_queue_entry {
 
 struct button_machinery {
   button_record* table;
-  int16_t count;           // button_count
-  uint8_t* stack;          // event stack block, guard word at its lowest address
+  int16_t count;   // button_count
+  uint8_t* stack;  // event stack block, guard word at its lowest address
   uint16_t stack_size;
-  uint8_t* buffer;         // scratch buffer, guard word behind it
+  uint8_t* buffer;  // scratch buffer, guard word behind it
   uint16_t buffer_size;
   const pointer_shape* saved_shape;  // the shape before a button's own, or null
   int16_t xor_stack[BUTTON_XOR_STACK_SIZE];
   int16_t xor_depth;
-  int16_t hot;     // button_hot: index, -1 none
-  int16_t armed;   // button_armed: index, -1 none
-  uint16_t held;   // button_held: driver event bits of the held mouse buttons
+  int16_t hot;    // button_hot: index, -1 none
+  int16_t armed;  // button_armed: index, -1 none
+  uint16_t held;  // button_held: driver event bits of the held mouse buttons
   button_queue_entry queue[BUTTON_QUEUE_SIZE];
   int16_t read_index, write_index;
   int16_t freeze;  // 0 drawing runs; negative while frozen
 };
 
-constexpr button_machinery BUTTONS_INITIAL = {
-    nullptr, 0, nullptr, 0, nullptr, 0, nullptr, {}, 0, -1, -1, 0, {}, 0, 0, 0};
+constexpr button_machinery BUTTONS_INITIAL = {nullptr, 0,  nullptr, 0, nullptr, 0, nullptr, {},
+                                              0,       -1, -1,      0, {},      0, 0,       0};
 
 extern button_machinery buttons;
 
@@ -91,10 +91,10 @@ constexpr char BUTTON_MESSAGE_NOT_ACTIVE[] =
 
 void button_init(int16_t max_buttons, int16_t stack_size, int16_t buffer_size);
 uint16_t button_bufsize(float x1, float y1, float x2, float y2);
-int16_t button_define(float x1, float y1, float x2, float y2, int16_t face_color, int16_t shadow_color,
-                      int16_t depth, int16_t back_color, int16_t press_mask, int16_t release_mask,
-                      const void* image_up, const void* image_down, int16_t accept_buttons,
-                      button_pointer pointer, button_callback callback);
+int16_t button_define(float x1, float y1, float x2, float y2, int16_t face_color,
+                      int16_t shadow_color, int16_t depth, int16_t back_color, int16_t press_mask,
+                      int16_t release_mask, const void* image_up, const void* image_down,
+                      int16_t accept_buttons, button_pointer pointer, button_callback callback);
 void button_label(int16_t handle, int16_t face_color, const char* text, int16_t size,
                   int16_t text_color);
 void button_remove(int16_t handle, int16_t mode);

@@ -16,20 +16,12 @@ constexpr char MESSAGE_FROZEN[] = "\r\n\nTARVELIN: cannot define new buttons whi
 constexpr int16_t REPLAY = 511;
 constexpr int16_t FIRST_DRAWING = 1;
 
-int16_t dev_x(int x) {
-  return int16_t(x - gstate.vp_left);
-}
-int16_t dev_y(int y) {
-  return int16_t(y - gstate.vp_top);
-}
+int16_t dev_x(int x) { return int16_t(x - gstate.vp_left); }
+int16_t dev_y(int y) { return int16_t(y - gstate.vp_top); }
 
-void draw_line(int x1, int y1, int x2, int y2) {
-  line(dev_x(x1), dev_y(y1), dev_x(x2), dev_y(y2));
-}
+void draw_line(int x1, int y1, int x2, int y2) { line(dev_x(x1), dev_y(y1), dev_x(x2), dev_y(y2)); }
 
-void draw_pixel(int x, int y, int color) {
-  putpixel(dev_x(x), dev_y(y), int16_t(color));
-}
+void draw_pixel(int x, int y, int color) { putpixel(dev_x(x), dev_y(y), int16_t(color)); }
 
 // Event time XORs new masks into the pending mask at any moment.
 void defer_mask(button_record* record, int16_t mask) {
@@ -48,9 +40,7 @@ uint8_t take_mask(button_record* record, int16_t mask) {
 
 // --- the scratch buffer ------------------------------------------------------------
 
-size_t row_bytes(int width) {
-  return size_t((width + 7) / 8) * size_t(gstate.bits_per_pixel);
-}
+size_t row_bytes(int width) { return size_t((width + 7) / 8) * size_t(gstate.bits_per_pixel); }
 
 // Checked before anything is written into the buffer, so that it is never
 // overrun; the guard word behind it stays as the last line of defence.
@@ -70,9 +60,7 @@ void check_buffer_guard() {
 }
 
 // Plane p of a row holds colour bit (bits_per_pixel - 1 - p).
-bool plane_set(int plane, uint8_t m) {
-  return (m >> (gstate.bits_per_pixel - 1 - plane)) & 1;
-}
+bool plane_set(int plane, uint8_t m) { return (m >> (gstate.bits_per_pixel - 1 - plane)) & 1; }
 
 void mask_image(uint8_t m) {
   uint16_t header[2];

@@ -103,9 +103,7 @@ void draw_lines() {
   gxor(0);
 }
 
-float damped_wave(float x) {
-  return float(std::sin(x) * std::exp(-x / 9.0));
-}
+float damped_wave(float x) { return float(std::sin(x) * std::exp(-x / 9.0)); }
 
 void draw_shading() {
   open_box(SHADING);

@@ -64,7 +64,8 @@ bool adapter_drawing_allowed() {
 }
 
 adapter_clip_box adapter_clip() {
-  if (adapter.vp.clip) return {adapter.vp.left, adapter.vp.top, adapter.vp.right, adapter.vp.bottom};
+  if (adapter.vp.clip)
+    return {adapter.vp.left, adapter.vp.top, adapter.vp.right, adapter.vp.bottom};
   return {0, 0, ADAPTER_SCREEN_WIDTH - 1, ADAPTER_SCREEN_HEIGHT - 1};
 }
 
@@ -229,7 +230,8 @@ void setcolor(int16_t color) { adapter.color = int16_t(color & 0x0F); }
 int16_t getcolor() { return adapter.color; }
 
 void setlinestyle(int16_t style, uint16_t pattern, int16_t thickness) {
-  if (style < 0 || style > ADAPTER_LINE_USER || (thickness != ADAPTER_THIN && thickness != ADAPTER_THICK)) {
+  if (style < 0 || style > ADAPTER_LINE_USER ||
+      (thickness != ADAPTER_THIN && thickness != ADAPTER_THICK)) {
     adapter_set_error(ADAPTER_ERR_GENERIC);
     return;
   }
@@ -238,7 +240,9 @@ void setlinestyle(int16_t style, uint16_t pattern, int16_t thickness) {
 
 void getlinesettings(line_settings* settings) { *settings = adapter.line; }
 
-void setwritemode(int16_t mode) { adapter.write_mode = mode == ADAPTER_XOR ? ADAPTER_XOR : ADAPTER_COPY; }
+void setwritemode(int16_t mode) {
+  adapter.write_mode = mode == ADAPTER_XOR ? ADAPTER_XOR : ADAPTER_COPY;
+}
 
 void setfillstyle(int16_t pattern, int16_t color) {
   if (pattern < 0 || pattern > ADAPTER_FILL_USER) {
@@ -255,7 +259,9 @@ void setfillpattern(const uint8_t* pattern, int16_t color) {
 
 void getfillsettings(fill_settings* settings) { *settings = adapter.fill; }
 
-void getfillpattern(uint8_t* pattern) { std::memcpy(pattern, adapter.user_pattern, sizeof adapter.user_pattern); }
+void getfillpattern(uint8_t* pattern) {
+  std::memcpy(pattern, adapter.user_pattern, sizeof adapter.user_pattern);
+}
 
 // --- the screen ------------------------------------------------------------------------
 
