@@ -25,6 +25,14 @@ void fill_rect(int x0, int y0, int x1, int y1) {
 
 }  // namespace
 
+void cleardevice() {
+  if (!adapter_drawing_allowed()) return;
+  std::memset(adapter_fb, 0, sizeof adapter_fb);
+  display_mark(0, 0, ADAPTER_SCREEN_WIDTH - 1, ADAPTER_SCREEN_HEIGHT - 1);
+  adapter.cp_x = 0;
+  adapter.cp_y = 0;
+}
+
 void bar(int16_t left, int16_t top, int16_t right, int16_t bottom) {
   if (!adapter_drawing_allowed()) return;
   fill_rect(adapter.vp.left + left, adapter.vp.top + top, adapter.vp.left + right,

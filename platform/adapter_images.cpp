@@ -2,7 +2,11 @@
 // height - 1), then the rows from the top, each with four planes of
 // (width + 7) / 8 bytes, the plane of colour bit 3 first, bit 7 of a byte the
 // leftmost pixel.
+//
+// Eight pixels that lie wholly on the screen (inside the clip box) move as
+// one 64-bit word: one byte a pixel, the leftmost in the lowest byte.
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 
@@ -11,13 +15,48 @@
 
 namespace {
 
+static_assert(std::endian::native == std::endian::little, "pixel words assume little endian");
+
 constexpr int PLANES = 4;
+constexpr uint64_t LOW_BITS = 0x0101010101010101u;  // bit 0 of every byte
+constexpr uint64_t SPREAD = 0x8040201008040201u;    // byte j holds 1 << j
 
 uint16_t read_word(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
 
 void write_word(uint8_t* p, uint16_t value) {
   p[0] = uint8_t(value & 0xFF);
   p[1] = uint8_t(value >> 8);
+}
+
+// Colour bit `bit` of eight pixels as one plane byte, the first pixel in bit 7.
+uint8_t plane_byte(uint64_t pixels, int bit) {
+  return uint8_t((((pixels >> bit) & LOW_BITS) * SPREAD) >> 56);
+}
+
+// One plane byte as bit 0 of eight pixel bytes, bit 7 into the first pixel.
+uint64_t spread_byte(uint8_t plane) { return ((plane * SPREAD) >> 7) & LOW_BITS; }
+
+uint8_t pixel_of(const uint8_t* planes, int plane_bytes, int col) {
+  const uint8_t bit = uint8_t(0x80 >> (col & 7));
+  const uint8_t* at = planes + col / 8;
+  return uint8_t((at[0] & bit ? 8 : 0) | (at[plane_bytes] & bit ? 4 : 0) |
+                 (at[2 * plane_bytes] & bit ? 2 : 0) | (at[3 * plane_bytes] & bit ? 1 : 0));
+}
+
+template <typename T>
+T combine(T pixel, T image, int16_t op, T colour_bits) {
+  switch (op) {
+    case ADAPTER_XOR:
+      return pixel ^ image;
+    case ADAPTER_PUT_OR:
+      return pixel | image;
+    case ADAPTER_PUT_AND:
+      return pixel & image;
+    case ADAPTER_PUT_NOT:
+      return ~image & colour_bits;
+    default:
+      return image;
+  }
 }
 
 }  // namespace
@@ -31,6 +70,11 @@ uint16_t imagesize(int16_t left, int16_t top, int16_t right, int16_t bottom) {
 
 void getimage(int16_t left, int16_t top, int16_t right, int16_t bottom, void* buffer) {
   if (!adapter_drawing_allowed() || buffer == nullptr) return;
+  // No buffer sized by imagesize can hold more than 64K - 1 bytes.
+  if (imagesize(left, top, right, bottom) == 0xFFFF) {
+    adapter_set_error(ADAPTER_ERR_GENERIC);
+    return;
+  }
   if (left > right) std::swap(left, right);
   if (top > bottom) std::swap(top, bottom);
   const int width = right - left + 1, height = bottom - top + 1;
@@ -39,20 +83,29 @@ void getimage(int16_t left, int16_t top, int16_t right, int16_t bottom, void* bu
   write_word(out, uint16_t(width - 1));
   write_word(out + 2, uint16_t(height - 1));
   out += 4;
-  for (int row = 0; row < height; ++row) {
+  const int x0 = adapter.vp.left + left;
+  // Columns of the image that lie on the screen; the rest read as 0.
+  const int first = std::max(0, -x0), last = std::min(width - 1, ADAPTER_SCREEN_WIDTH - 1 - x0);
+  for (int row = 0; row < height; ++row, out += PLANES * plane_bytes) {
     const int y = adapter.vp.top + top + row;
     std::memset(out, 0, size_t(PLANES * plane_bytes));
-    if (y >= 0 && y < ADAPTER_SCREEN_HEIGHT) {
-      for (int col = 0; col < width; ++col) {
-        const int x = adapter.vp.left + left + col;
-        if (x < 0 || x >= ADAPTER_SCREEN_WIDTH) continue;
-        const uint8_t c = adapter_fb[y][x];
+    if (y < 0 || y >= ADAPTER_SCREEN_HEIGHT) continue;
+    const uint8_t* src = adapter_fb[y];
+    for (int g = 0; g < plane_bytes; ++g) {
+      const int from = std::max(8 * g, first), to = std::min(8 * g + 7, last);
+      if (from == 8 * g && to == 8 * g + 7) {
+        uint64_t pixels;
+        std::memcpy(&pixels, src + x0 + from, 8);
+        for (int p = 0; p < PLANES; ++p) out[p * plane_bytes + g] = plane_byte(pixels, 3 - p);
+        continue;
+      }
+      for (int col = from; col <= to; ++col) {
+        const uint8_t c = src[x0 + col];
         const uint8_t bit = uint8_t(0x80 >> (col & 7));
         for (int p = 0; p < PLANES; ++p)
-          if (c & (8 >> p)) out[p * plane_bytes + col / 8] |= bit;
+          if (c & (8 >> p)) out[p * plane_bytes + g] |= bit;
       }
     }
-    out += PLANES * plane_bytes;
   }
 }
 
@@ -64,37 +117,33 @@ void putimage(int16_t left, int16_t top, const void* buffer, int16_t op) {
   in += 4;
   const adapter_clip_box clip = adapter_clip();
   const int x0 = adapter.vp.left + left, y0 = adapter.vp.top + top;
-  for (int row = 0; row < height; ++row, in += PLANES * plane_bytes) {
-    const int y = y0 + row;
-    if (y < clip.y0 || y > clip.y1) continue;
-    for (int col = 0; col < width; ++col) {
-      const int x = x0 + col;
-      if (x < clip.x0 || x > clip.x1) continue;
-      const uint8_t bit = uint8_t(0x80 >> (col & 7));
-      uint8_t c = 0;
-      for (int p = 0; p < PLANES; ++p)
-        if (in[p * plane_bytes + col / 8] & bit) c |= uint8_t(8 >> p);
-      uint8_t& pixel = adapter_fb[y][x];
-      switch (op) {
-        case ADAPTER_XOR:
-          pixel ^= c;
-          break;
-        case ADAPTER_PUT_OR:
-          pixel |= c;
-          break;
-        case ADAPTER_PUT_AND:
-          pixel &= c;
-          break;
-        case ADAPTER_PUT_NOT:
-          pixel = uint8_t(~c & 0x0F);
-          break;
-        default:
-          pixel = c;
-          break;
+  // The part of the image inside the clip box, in image columns and rows.
+  const int first_col = std::max(0, clip.x0 - x0), last_col = std::min(width - 1, clip.x1 - x0);
+  const int first_row = std::max(0, clip.y0 - y0), last_row = std::min(height - 1, clip.y1 - y0);
+  if (first_col > last_col || first_row > last_row) return;
+  for (int row = first_row; row <= last_row; ++row) {
+    const uint8_t* planes = in + size_t(row) * PLANES * size_t(plane_bytes);
+    uint8_t* dst = adapter_fb[y0 + row];
+    int col = first_col;
+    // Padding bits lie beyond last_col, so whole groups never read them.
+    for (; col <= last_col; ++col) {
+      if ((col & 7) == 0 && col + 7 <= last_col) {
+        const int g = col / 8;
+        const uint64_t image = spread_byte(planes[g]) << 3 |
+                               spread_byte(planes[plane_bytes + g]) << 2 |
+                               spread_byte(planes[2 * plane_bytes + g]) << 1 |
+                               spread_byte(planes[3 * plane_bytes + g]);
+        uint64_t pixels;
+        std::memcpy(&pixels, dst + x0 + col, 8);
+        pixels = combine<uint64_t>(pixels, image, op, 0x0F * LOW_BITS);
+        std::memcpy(dst + x0 + col, &pixels, 8);
+        col += 7;
+        continue;
       }
+      uint8_t& pixel = dst[x0 + col];
+      pixel = combine<uint8_t>(pixel, pixel_of(planes, plane_bytes, col), op, 0x0F);
     }
   }
-  display_mark(int16_t(std::max(x0, int(clip.x0))), int16_t(std::max(y0, int(clip.y0))),
-               int16_t(std::min(x0 + width - 1, int(clip.x1))),
-               int16_t(std::min(y0 + height - 1, int(clip.y1))));
+  display_mark(int16_t(x0 + first_col), int16_t(y0 + first_row), int16_t(x0 + last_col),
+               int16_t(y0 + last_row));
 }

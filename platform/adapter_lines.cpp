@@ -1,9 +1,9 @@
 // Lines, rectangles, polylines, pixels and elliptic arcs.
 //
 // A primitive's pixels go through one sink: in copy mode they are written at
-// once; in XOR mode they are collected, and each distinct pixel is toggled
-// once, so that corners and overlapping widening do not cancel out and a
-// figure drawn twice vanishes.
+// once; in XOR mode each distinct pixel is toggled the first time the
+// primitive reaches it only, so that corners and overlapping widening do not
+// cancel out and a figure drawn twice vanishes.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -15,17 +15,21 @@
 namespace {
 
 struct pixel_sink {
-  bool collect;  // XOR mode: gather, then toggle once each
-  uint8_t color;
-  adapter_clip_box clip;
+  bool xor_mode;                 // toggle each pixel once instead of writing the colour
+  uint8_t color;                 // the drawing colour
+  adapter_clip_box clip;         // absolute pixels the primitive may change
   int16_t x0, y0, x1, y1;        // bounds of what was written, for the display
-  std::vector<uint32_t> pixels;  // collected pixels as y * width + x
+  std::vector<uint32_t> pixels;  // XOR mode: the pixels toggled, as y * width + x
 };
 
 pixel_sink sink = {false, 0, {0, 0, 0, 0}, 0, 0, -1, -1, {}};
 
+// XOR mode: 1 where the primitive in progress has toggled the pixel; all 0
+// between primitives (sink_end clears what pixels lists).
+uint8_t toggled[ADAPTER_SCREEN_HEIGHT * ADAPTER_SCREEN_WIDTH];
+
 void sink_begin(bool xor_mode) {
-  sink.collect = xor_mode;
+  sink.xor_mode = xor_mode;
   sink.color = uint8_t(adapter.color & 0x0F);
   sink.clip = adapter_clip();
   sink.x0 = sink.y0 = INT16_MAX;
@@ -39,20 +43,19 @@ inline void sink_put(int x, int y) {
   if (x > sink.x1) sink.x1 = int16_t(x);
   if (y < sink.y0) sink.y0 = int16_t(y);
   if (y > sink.y1) sink.y1 = int16_t(y);
-  if (sink.collect) {
-    sink.pixels.push_back(uint32_t(y) * ADAPTER_SCREEN_WIDTH + uint32_t(x));
-  } else {
+  if (!sink.xor_mode) {
     adapter_fb[y][x] = sink.color;
+    return;
   }
+  const uint32_t p = uint32_t(y) * ADAPTER_SCREEN_WIDTH + uint32_t(x);
+  if (toggled[p]) return;
+  toggled[p] = 1;
+  sink.pixels.push_back(p);
+  adapter_fb[y][x] ^= sink.color;
 }
 
 void sink_end() {
-  if (sink.collect) {
-    std::sort(sink.pixels.begin(), sink.pixels.end());
-    sink.pixels.erase(std::unique(sink.pixels.begin(), sink.pixels.end()), sink.pixels.end());
-    uint8_t* fb = &adapter_fb[0][0];
-    for (uint32_t p : sink.pixels) fb[p] ^= sink.color;
-  }
+  for (uint32_t p : sink.pixels) toggled[p] = 0;
   if (sink.x0 <= sink.x1) display_mark(sink.x0, sink.y0, sink.x1, sink.y1);
 }
 
@@ -156,58 +159,78 @@ uint16_t getpixel(int16_t x, int16_t y) {
 namespace {
 
 struct arc_range {
-  double start, end;  // degrees, with half a degree of tolerance at both ends
-  bool full;
-  bool wraps;  // passes through 0 degrees
+  bool full;      // the whole ellipse: no angle test
+  bool reflex;    // more than half a turn: the pixel must not lie in the gap
+  double sx, sy;  // direction of the start angle, half a degree before it
+  double ex, ey;  // direction of the end angle, half a degree after it
 };
-
-bool in_range(const arc_range& r, double degrees) {
-  if (r.full) return true;
-  if (r.wraps) return degrees >= r.start || degrees <= r.end;
-  return degrees >= r.start && degrees <= r.end;
-}
 
 struct arc_context {
-  int cx, cy, rx, ry;
+  int cx, cy;  // centre, absolute screen pixels
+  int rx, ry;  // radii in pixels, not negative
   arc_range range;
-  bool thick;
+  adapter_clip_box clip;
 };
 
-// A point of the ellipse, given as its offset from the centre in screen
-// pixels; flat tells in which direction a thick arc is widened.
-void arc_point(const arc_context& a, int ox, int oy, bool flat) {
-  double degrees =
-      std::atan2(-double(oy) / std::max(a.ry, 1), double(ox) / std::max(a.rx, 1)) * (180.0 / M_PI);
-  if (degrees < 0) degrees += 360.0;
-  if (!in_range(a.range, degrees) && !(degrees >= 359.5 && in_range(a.range, degrees - 360.0)))
-    return;
+// The pixel's parametric angle decides, so that an arc of a flat ellipse
+// ends where the caller's angle meets the circle it was scaled from. The
+// angle is compared through cross products with the two end directions: no
+// trigonometry per pixel.
+bool on_arc(const arc_context& a, int ox, int oy) {
+  const arc_range& r = a.range;
+  if (r.full) return true;
+  const double u = double(ox) / std::max(a.rx, 1), v = -double(oy) / std::max(a.ry, 1);
+  const bool after_start = r.sx * v - r.sy * u >= 0;  // counter-clockwise of the start
+  const bool before_end = u * r.ey - v * r.ex >= 0;   // clockwise of the end
+  return r.reflex ? (after_start || before_end) : (after_start && before_end);
+}
+
+arc_range arc_angles(int16_t start_angle, int16_t end_angle) {
+  arc_range r{};
+  int s = start_angle % 360, e = end_angle % 360;
+  if (s < 0) s += 360;
+  if (e < 0) e += 360;
+  if (e < s) e += 360;  // through 0 degrees
+  r.full = end_angle - start_angle >= 360 || (e == s && end_angle != start_angle);
+  const double first = (s - 0.5) * (M_PI / 180), last = (e + 0.5) * (M_PI / 180);
+  r.reflex = e + 0.5 - (s - 0.5) > 180;
+  r.sx = std::cos(first);
+  r.sy = std::sin(first);
+  r.ex = std::cos(last);
+  r.ey = std::sin(last);
+  return r;
+}
+
+// The clip test comes first: it is cheaper than the angle.
+void arc_put(const arc_context& a, int ox, int oy) {
   const int x = a.cx + ox, y = a.cy + oy;
-  sink_put(x, y);
-  if (a.thick) {
-    if (flat) {
-      sink_put(x, y - 1);
-      sink_put(x, y + 1);
-    } else {
-      sink_put(x - 1, y);
-      sink_put(x + 1, y);
-    }
+  if (x < a.clip.x0 || x > a.clip.x1 || y < a.clip.y0 || y > a.clip.y1) return;
+  if (on_arc(a, ox, oy)) sink_put(x, y);
+}
+
+void arc_quadrants(const arc_context& a, int x, int y) {
+  arc_put(a, x, -y);
+  if (x != 0) arc_put(a, -x, -y);
+  if (y != 0) {
+    arc_put(a, x, y);
+    if (x != 0) arc_put(a, -x, y);
   }
 }
 
-void arc_quadrants(const arc_context& a, int x, int y, bool flat) {
-  arc_point(a, x, -y, flat);
-  arc_point(a, -x, -y, flat);
-  arc_point(a, -x, y, flat);
-  arc_point(a, x, y, flat);
-}
-
-// Midpoint ellipse: the flat part near the top and bottom, then the steep part.
+// Midpoint ellipse: the flat part near the top and bottom, then the steep
+// part; each step moves to an 8-neighbour, so the outline has no gaps.
 void arc_outline(const arc_context& a) {
+  if (a.rx == 0 || a.ry == 0) {  // degenerate: a straight stroke through the centre
+    for (int t = -a.rx; t <= a.rx; ++t) arc_put(a, t, 0);
+    for (int t = -a.ry; t <= a.ry; ++t)
+      if (t != 0) arc_put(a, 0, t);
+    return;
+  }
   const double rx2 = double(a.rx) * a.rx, ry2 = double(a.ry) * a.ry;
   int x = 0, y = a.ry;
   double d = ry2 - rx2 * a.ry + 0.25 * rx2;
   while (ry2 * x <= rx2 * y) {
-    arc_quadrants(a, x, y, true);
+    arc_quadrants(a, x, y);
     if (d < 0) {
       d += ry2 * (2 * x + 3);
     } else {
@@ -218,7 +241,12 @@ void arc_outline(const arc_context& a) {
   }
   d = ry2 * (x + 0.5) * (x + 0.5) + rx2 * (y - 1.0) * (y - 1.0) - rx2 * ry2;
   while (y >= 0) {
-    arc_quadrants(a, x, y, false);
+    if (y == 0) {
+      // A flat ellipse reaches the x axis before its tip: finish with a run.
+      for (int tip = x; tip <= std::max(x, a.rx); ++tip) arc_quadrants(a, tip, 0);
+      break;
+    }
+    arc_quadrants(a, x, y);
     if (d > 0) {
       d += rx2 * (-2 * y + 3);
     } else {
@@ -226,6 +254,35 @@ void arc_outline(const arc_context& a) {
       ++x;
     }
     --y;
+  }
+}
+
+// A thick arc is the ring between the ellipses 1.5 pixels inside and outside
+// the outline: three pixels wide on the axes like a widened line, and without
+// the thin places and holes that widening the outline leaves where it turns
+// from flat to steep.
+void arc_ring(const arc_context& a) {
+  const double outer_x = a.rx + 1.5, outer_y = a.ry + 1.5;
+  const double inner_x = a.rx - 1.5, inner_y = a.ry - 1.5;
+  const int rows = a.ry + 1;
+  for (int oy = -rows; oy <= rows; ++oy) {
+    const int y = a.cy + oy;
+    if (y < a.clip.y0 || y > a.clip.y1) continue;
+    const double v = 1.0 - (oy / outer_y) * (oy / outer_y);
+    if (v < 0) continue;
+    const int outer = int(std::floor(outer_x * std::sqrt(v)));
+    int inner = -1;  // |ox| <= inner lies inside the inner ellipse
+    if (inner_x > 0 && inner_y > 0 && std::abs(oy) < inner_y) {
+      const double w = inner_x * std::sqrt(1.0 - (oy / inner_y) * (oy / inner_y));
+      inner = int(std::ceil(w)) - 1;
+    }
+    // Only the part of the row inside the clip box is walked (huge radii).
+    const int from = std::max(inner + 1, std::min(a.clip.x0 - a.cx, a.cx - a.clip.x1));
+    const int to = std::min(outer, std::max(a.clip.x1 - a.cx, a.cx - a.clip.x0));
+    for (int ox = from; ox <= to; ++ox) {
+      arc_put(a, ox, oy);
+      if (ox != 0) arc_put(a, -ox, oy);
+    }
   }
 }
 
@@ -239,27 +296,18 @@ void ellipse(int16_t x, int16_t y, int16_t start_angle, int16_t end_angle, int16
   a.cy = abs_y(y);
   a.rx = std::abs(int(xradius));
   a.ry = std::abs(int(yradius));
-  a.thick = adapter.line.thickness == ADAPTER_THICK;
-  a.range.full = end_angle - start_angle >= 360;
-  int s = start_angle % 360, e = end_angle % 360;
-  if (s < 0) s += 360;
-  if (e < 0) e += 360;
-  if (!a.range.full && e == s && end_angle != start_angle) a.range.full = true;
-  a.range.start = s - 0.5;
-  a.range.end = e + 0.5;
-  a.range.wraps = e < s;
+  a.range = arc_angles(start_angle, end_angle);
   // Arcs never XOR: the write mode belongs to the line operations.
   sink_begin(false);
-  const int w = a.thick ? 1 : 0;
-  const adapter_clip_box clip = sink.clip;
-  if (a.cx + a.rx + w >= clip.x0 && a.cx - a.rx - w <= clip.x1 && a.cy + a.ry + w >= clip.y0 &&
-      a.cy - a.ry - w <= clip.y1) {
-    if (a.rx == 0 && a.ry == 0) {
-      for (int dy = -w; dy <= w; ++dy)
-        for (int dx = -w; dx <= w; ++dx) sink_put(a.cx + dx, a.cy + dy);
-    } else {
-      arc_outline(a);
-    }
+  a.clip = sink.clip;
+  const bool thick = adapter.line.thickness == ADAPTER_THICK;
+  const int w = thick ? 2 : 0;
+  if (a.cx + a.rx + w >= a.clip.x0 && a.cx - a.rx - w <= a.clip.x1 &&
+      a.cy + a.ry + w >= a.clip.y0 && a.cy - a.ry - w <= a.clip.y1) {
+    // The ring holds the thin outline but for a pixel at the tip of a very
+    // narrow ellipse; drawing both keeps the thick arc a cover of the thin one.
+    if (thick) arc_ring(a);  // radius 0: the 3 x 3 block around the centre
+    arc_outline(a);
   }
   sink_end();
 }

@@ -208,14 +208,6 @@ void setviewport(int16_t left, int16_t top, int16_t right, int16_t bottom, int16
 
 void getviewsettings(viewport_settings* settings) { *settings = adapter.vp; }
 
-void cleardevice() {
-  if (!adapter_drawing_allowed()) return;
-  std::memset(adapter_fb, 0, sizeof adapter_fb);
-  display_mark(0, 0, ADAPTER_SCREEN_WIDTH - 1, ADAPTER_SCREEN_HEIGHT - 1);
-  adapter.cp_x = 0;
-  adapter.cp_y = 0;
-}
-
 void moveto(int16_t x, int16_t y) {
   adapter.cp_x = x;
   adapter.cp_y = y;

@@ -1,4 +1,5 @@
 // Text in the 8 x 8 bitmap font of code page 437.
+#include <algorithm>
 #include <cstring>
 
 #include "platform/adapter_private.h"
@@ -16,7 +17,7 @@ int ratio(int16_t mul, int16_t div) {
   return r < 1 ? 1 : r;
 }
 
-// Size 0 takes the user size of setusercharsize; 1 to 10 magnify.
+// Size 0 takes the user size of setusercharsize; a size n >= 1 magnifies n times.
 text_scale scale() {
   if (adapter.text.charsize >= 1) return {adapter.text.charsize, adapter.text.charsize};
   return {ratio(adapter.user_mx, adapter.user_dx), ratio(adapter.user_my, adapter.user_dy)};
@@ -53,29 +54,55 @@ void draw_text(int16_t x, int16_t y, const char* text) {
   }
   const adapter_clip_box clip = adapter_clip();
   const uint8_t color = uint8_t(adapter.color & 0x0F);
+  const bool unclipped = left >= clip.x0 && top >= clip.y0 && left + box_w - 1 <= clip.x1 &&
+                         top + box_h - 1 <= clip.y1;
+  if (!vertical && s.x == 1 && s.y == 1 && unclipped) {  // the panels' common case
+    for (int row = 0; row < 8; ++row) {
+      uint8_t* out = &adapter_fb[top + row][left];
+      for (int k = 0; k < length; ++k, out += 8) {
+        const uint8_t bits = adapter_font_8x8[uint8_t(text[k]) * 8 + row];
+        for (int col = 0; col < 8; ++col)
+          if (bits & (0x80 >> col)) out[col] = color;
+      }
+    }
+    display_mark(int16_t(left), int16_t(top), int16_t(left + box_w - 1), int16_t(top + 7));
+    return;
+  }
+  // Along the text a glyph column is s.x pixels wide, across it a glyph row
+  // is s.y pixels high; each set font pixel becomes one clipped block.
   for (int k = 0; k < length; ++k) {
     const uint8_t* glyph = &adapter_font_8x8[uint8_t(text[k]) * 8];
     for (int row = 0; row < 8; ++row) {
+      if (glyph[row] == 0) continue;
       for (int col = 0; col < 8; ++col) {
         if (!(glyph[row] & (0x80 >> col))) continue;
-        for (int dy = 0; dy < s.y; ++dy) {
-          for (int dx = 0; dx < s.x; ++dx) {
-            int px, py;
-            if (vertical) {  // rotated a quarter turn counter-clockwise: reads upwards
-              px = left + row * s.y + dy;
-              py = top + box_h - 1 - (k * 8 * s.x + col * s.x + dx);
-            } else {
-              px = left + (k * 8 + col) * s.x + dx;
-              py = top + row * s.y + dy;
-            }
-            if (px < clip.x0 || px > clip.x1 || py < clip.y0 || py > clip.y1) continue;
-            adapter_fb[py][px] = color;
-          }
+        const int along_at = (k * 8 + col) * s.x, across_at = row * s.y;
+        int x0, y0, x1, y1;
+        if (vertical) {  // a quarter turn counter-clockwise: reads upwards
+          x0 = left + across_at;
+          x1 = x0 + s.y - 1;
+          y1 = top + box_h - 1 - along_at;
+          y0 = y1 - s.x + 1;
+        } else {
+          x0 = left + along_at;
+          x1 = x0 + s.x - 1;
+          y0 = top + across_at;
+          y1 = y0 + s.y - 1;
         }
+        x0 = std::max(x0, int(clip.x0));
+        y0 = std::max(y0, int(clip.y0));
+        x1 = std::min(x1, int(clip.x1));
+        y1 = std::min(y1, int(clip.y1));
+        for (int y = y0; y <= y1; ++y)
+          for (int x = x0; x <= x1; ++x) adapter_fb[y][x] = color;
       }
     }
   }
-  display_mark(int16_t(left), int16_t(top), int16_t(left + box_w - 1), int16_t(top + box_h - 1));
+  const int mx0 = std::max(left, int(clip.x0)), my0 = std::max(top, int(clip.y0));
+  const int mx1 = std::min(left + box_w - 1, int(clip.x1));
+  const int my1 = std::min(top + box_h - 1, int(clip.y1));
+  if (mx0 <= mx1 && my0 <= my1)
+    display_mark(int16_t(mx0), int16_t(my0), int16_t(mx1), int16_t(my1));
 }
 
 }  // namespace
@@ -100,7 +127,7 @@ void settextstyle(int16_t font, int16_t direction, int16_t charsize) {
   if (font != ADAPTER_FONT_BITMAP) adapter_set_error(ADAPTER_ERR_INVALID_FONT);
   adapter.text.font = ADAPTER_FONT_BITMAP;
   adapter.text.direction = direction == ADAPTER_VERT_DIR ? ADAPTER_VERT_DIR : ADAPTER_HORIZ_DIR;
-  adapter.text.charsize = charsize < 0 ? 1 : (charsize > 10 ? 10 : charsize);
+  adapter.text.charsize = charsize < 0 ? 1 : charsize;
 }
 
 void settextjustify(int16_t horiz, int16_t vert) {

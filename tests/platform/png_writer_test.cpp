@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,23 @@ TEST(png_writer, writes_the_palette_indices_of_the_screen) {
   EXPECT_EQ(rgb(1), adapter_palette_rgb[15]);
   EXPECT_EQ(rgb(2), adapter_palette_rgb[7]);
   EXPECT_EQ(rgb(479 * 640 + 639), adapter_palette_rgb[8]);
+  for (int i = 0; i < 16; ++i) {
+    const uint8_t* c = &colormap[size_t(i) * 3];
+    EXPECT_EQ(uint32_t(c[0]) << 16 | uint32_t(c[1]) << 8 | c[2], adapter_palette_rgb[i]) << i;
+  }
+
+  // The header itself: 640 x 480, 4 bits a pixel, palette colour type.
+  FILE* file = std::fopen(path.c_str(), "rb");
+  ASSERT_NE(file, nullptr);
+  uint8_t head[26] = {};
+  const size_t got = std::fread(head, 1, sizeof head, file);
+  std::fclose(file);
+  ASSERT_EQ(got, sizeof head);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(head + 12), 4), "IHDR");
+  EXPECT_EQ(head[18] << 8 | head[19], 640);
+  EXPECT_EQ(head[22] << 8 | head[23], 480);
+  EXPECT_EQ(head[24], 4);
+  EXPECT_EQ(head[25], PNG_COLOR_TYPE_PALETTE);
 }
 
 TEST(png_writer, reports_a_file_it_cannot_write) {

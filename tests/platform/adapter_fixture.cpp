@@ -1,0 +1,41 @@
+#include "adapter_fixture.h"
+
+#include <algorithm>
+
+#include "platform/headless.h"
+#include "platform/time_source.h"
+
+namespace {
+
+display_rect box;
+
+void unite_changed(const uint8_t*, const display_rect* changed, int count, uint64_t, void*) {
+  for (int i = 0; i < count; ++i) {
+    const display_rect& r = changed[i];
+    if (box.x0 > box.x1) {
+      box = r;
+    } else {
+      box = {std::min(box.x0, r.x0), std::min(box.y0, r.y0), std::max(box.x1, r.x1),
+             std::max(box.y1, r.y1)};
+    }
+  }
+}
+
+// Presents what is waiting, a refresh or more after the last present.
+void present_now() {
+  time_advance_to(time_now_ns() + 1000000000u);
+  display_present_if_due();
+}
+
+}  // namespace
+
+display_rect marked_by(const std::function<void()>& draw) {
+  headless_on_present(nullptr, nullptr);
+  present_now();
+  box = {0, 0, -1, -1};
+  headless_on_present(unite_changed, nullptr);
+  draw();
+  present_now();
+  headless_on_present(nullptr, nullptr);
+  return box;
+}

@@ -1,0 +1,29 @@
+// The adapter's tests start graphics directly on the adapter, without the
+// toolkit, on a light grey screen so that both black and white show.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "platform/adapter.h"
+#include "platform/display.h"
+#include "support/test_support.h"
+
+class adapter_on : public fresh_system {
+ protected:
+  void SetUp() override {
+    fresh_system::SetUp();
+    registerfarbgidriver(adapter_vga_driver);
+    int16_t driver = DETECT, mode = 0;
+    initgraph(&driver, &mode, "");
+    ASSERT_EQ(graphresult(), ADAPTER_OK);
+    setfillstyle(ADAPTER_FILL_SOLID, 7);
+    bar(0, 0, 639, 479);
+    setfillstyle(ADAPTER_FILL_SOLID, 15);
+  }
+};
+
+// The bounding box of what the display was told changed while draw ran
+// ({0, 0, -1, -1} when nothing was reported).
+display_rect marked_by(const std::function<void()>& draw);
