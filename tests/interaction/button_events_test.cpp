@@ -2,6 +2,7 @@
 // and the pointer along the way, the pointer shapes, the queue's overflow and
 // the callbacks' withdrawal.
 #include <cstring>
+#include <ostream>
 #include <string>
 
 #include "interaction/button_fixture.h"
@@ -27,6 +28,9 @@ struct sequence_case {
   std::vector<step> steps;
   std::vector<queued> expected;  // handle 1 is A, 2 is B
 };
+
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const sequence_case& c, std::ostream* out) { *out << c.name; }
 
 class button_sequences : public buttons_on, public ::testing::WithParamInterface<sequence_case> {};
 
