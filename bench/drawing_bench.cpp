@@ -7,7 +7,6 @@
 #include "lesson/lesson.h"
 #include "platform/adapter.h"
 #include "platform/display.h"
-#include "platform/time_source.h"
 #include "toolkit/graphics/graphics.h"
 
 namespace {
@@ -16,8 +15,7 @@ void start() {
   static bool started = false;
   if (started) return;
   started = true;
-  display_use(&display_headless);
-  time_use_virtual(true);
+  platform_use_headless_display();
   registerfarbgidriver(adapter_vga_driver);
   ginit("", "TARV=3.73", 1);
   gviewport(0, 0, 639, 439);

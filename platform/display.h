@@ -87,6 +87,8 @@ extern const display_backend display_window;
 
 // Switches the whole platform to the window display and the real clock.
 void platform_use_window_display();
+// Switches it to the headless display and the virtual clock (the default).
+void platform_use_headless_display();
 
 // Forgets the changed rectangles and the pointer, closes the display (tests).
 void display_reset();

@@ -85,6 +85,11 @@ const display_backend display_headless = {
     "headless",          headless_open,       headless_close, headless_present,
     headless_next_input, headless_wait_until, nullptr};
 
+void platform_use_headless_display() {
+  display_use(&display_headless);
+  time_use_virtual(true);
+}
+
 void headless_post_mouse(int16_t x, int16_t y, uint8_t buttons) {
   headless_at_mouse(time_now_ns(), x, y, buttons);
 }

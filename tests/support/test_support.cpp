@@ -18,8 +18,7 @@
 #include "toolkit/interaction/timers.h"
 
 void reset_everything() {
-  display_use(&display_headless);
-  time_use_virtual(true);
+  platform_use_headless_display();
   adapter_reset();
   display_reset();
   headless_reset();

@@ -7,7 +7,6 @@
 #include "platform/display.h"
 #include "platform/headless.h"
 #include "platform/interrupts.h"
-#include "platform/time_source.h"
 #include "toolkit/graphics/graphics.h"
 #include "toolkit/interaction/buttons.h"
 #include "toolkit/interaction/mouse.h"
@@ -68,8 +67,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: buttons_picture OUTPUT.png\n");
     return 2;
   }
-  display_use(&display_headless);
-  time_use_virtual(true);
+  platform_use_headless_display();
   registerfarbgidriver(adapter_vga_driver);
   ginit("", "TARV=3.73", 1);
   gviewport43();

@@ -7,7 +7,6 @@
 #include "platform/adapter.h"
 #include "platform/display.h"
 #include "platform/headless.h"
-#include "platform/time_source.h"
 #include "toolkit/graphics/graphics.h"
 
 namespace {
@@ -264,8 +263,7 @@ int main(int argc, char** argv) {
     std::fputs("usage: primitives_picture OUTPUT.png\n", stderr);
     return 2;
   }
-  display_use(&display_headless);
-  time_use_virtual(true);
+  platform_use_headless_display();
   registerfarbgidriver(adapter_vga_driver);
   ginit("", "TARV=3.73", 1);
 

@@ -90,8 +90,7 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  display_use(&display_headless);
-  time_use_virtual(true);
+  platform_use_headless_display();
   if (!options.gif.empty()) {
     if (!gif_begin(options.gif.c_str())) {
       std::fprintf(stderr, "beugung-record: cannot write %s: %s\n", options.gif.c_str(),
