@@ -133,8 +133,6 @@ void headless_on_present(headless_present_listener listener, void* context) {
   hl.listener_context = context;
 }
 
-void headless_run_due_actions() { run_actions_before_input(); }
-
 uint64_t headless_next_scheduled_ns() {
   return hl.timeline.empty() ? UINT64_MAX : hl.timeline.front().t_ns;
 }

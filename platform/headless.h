@@ -25,8 +25,6 @@ using headless_present_listener = void (*)(const uint8_t* screen, const display_
                                            int count, uint64_t t_ns, void* context);
 void headless_on_present(headless_present_listener listener, void* context);
 
-// Runs the scheduled actions that are due; the safe points call it.
-void headless_run_due_actions();
 // The earliest scheduled item not yet due (UINT64_MAX when none).
 uint64_t headless_next_scheduled_ns();
 

@@ -61,8 +61,7 @@ void safe_point() {
   if (irq.disabled > 0) return;
   // What runs here runs "at interrupt time": it is not interrupted itself.
   ++irq.disabled;
-  deliver_input();
-  if (headless()) headless_run_due_actions();
+  deliver_input();  // headless: also runs the scheduled actions, in time order
   pc_timer_service();
   rt_service_ctrlbreak();
   display_present_if_due();

@@ -37,10 +37,7 @@ void on_sigint(int) { sigint_pending = 1; }
 // and on the return from main, which is the ordinary exit path we need.
 void rt_atexit(exit_handler handler) { std::atexit(handler); }
 
-void rt_exit(int status) {
-  std::fflush(stdout);
-  std::exit(status);
-}
+void rt_exit(int status) { std::exit(status); }
 
 // --- Ctrl-Break -----------------------------------------------------------------
 
