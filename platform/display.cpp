@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/adapter.h"
+#include "platform/runtime.h"
 #include "platform/time_source.h"
 
 namespace {
@@ -70,6 +71,7 @@ bool display_open(char* why, size_t why_size) {
   if (core.open) return true;
   if (!core.backend->open(why, why_size)) return false;
   core.open = true;
+  if (core.backend->terminate_closes) rt_terminate_as_quit(true);
   core.changed_count = 0;
   core.presented_once = false;
   add_changed({0, 0, ADAPTER_SCREEN_WIDTH - 1, ADAPTER_SCREEN_HEIGHT - 1});
@@ -80,6 +82,7 @@ void display_close() {
   if (!core.open) return;
   core.open = false;
   core.changed_count = 0;
+  rt_terminate_as_quit(false);
   core.backend->close();
 }
 
@@ -129,11 +132,17 @@ void display_present_if_due() {
 bool display_next_input(input_event* event) { return core.backend->next_input(event); }
 
 void display_wait_until(uint64_t deadline_ns) {
-  if (core.open || core.backend == &display_headless) {
+  if (core.open) {
     core.backend->wait_until(deadline_ns);
   } else {
-    time_sleep_until(deadline_ns);
+    // A closed display brings no input, but what it has scheduled still falls due.
+    time_sleep_until(std::min(deadline_ns, display_next_scheduled_ns()));
   }
+}
+
+uint64_t display_next_scheduled_ns() {
+  return core.backend->next_scheduled_ns != nullptr ? core.backend->next_scheduled_ns()
+                                                    : UINT64_MAX;
 }
 
 void display_warp(int16_t x, int16_t y) {

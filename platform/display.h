@@ -52,6 +52,13 @@ struct display_backend {
   void (*wait_until)(uint64_t deadline_ns);
   // Moves the system pointer (window backends); may be null.
   void (*warp)(int16_t x, int16_t y);
+  // The earliest input or action the backend holds for a later time of the
+  // time source (UINT64_MAX when none); the platform's waits end there. May
+  // be null: nothing is ever scheduled.
+  uint64_t (*next_scheduled_ns)();
+  // A request to terminate the program (SIGTERM) counts as closing this
+  // display while it is open: a person's window, not a scripted run.
+  bool terminate_closes;
 };
 
 // Chooses the backend that initgraph opens; the default is the headless one.
@@ -79,15 +86,14 @@ uint64_t display_present_due_ns();
 // Input and waiting, through the backend.
 bool display_next_input(input_event* event);
 void display_wait_until(uint64_t deadline_ns);
+uint64_t display_next_scheduled_ns();
 void display_warp(int16_t x, int16_t y);
 
-// The headless backend and the window backend.
+// The headless backend (the window backend has a header of its own).
 extern const display_backend display_headless;
-extern const display_backend display_window;
 
-// Switches the whole platform to the window display and the real clock.
-void platform_use_window_display();
-// Switches it to the headless display and the virtual clock (the default).
+// Switches the whole platform to the headless display and the virtual clock
+// (the default).
 void platform_use_headless_display();
 
 // Forgets the changed rectangles and the pointer, closes the display (tests).

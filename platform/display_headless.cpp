@@ -82,8 +82,16 @@ void headless_wait_until(uint64_t deadline_ns) {
 }  // namespace
 
 const display_backend display_headless = {
-    "headless",          headless_open,       headless_close, headless_present,
-    headless_next_input, headless_wait_until, nullptr};
+    .name = "headless",
+    .open = headless_open,
+    .close = headless_close,
+    .present = headless_present,
+    .next_input = headless_next_input,
+    .wait_until = headless_wait_until,
+    .warp = nullptr,
+    .next_scheduled_ns = headless_next_scheduled_ns,
+    .terminate_closes = false,
+};
 
 void platform_use_headless_display() {
   display_use(&display_headless);

@@ -6,7 +6,6 @@
 // 2.6 % through the software renderer (which redraw the whole frame on every
 // present). Waiting blocks in SDL until input or the deadline.
 #include <SDL.h>
-#include <signal.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -16,13 +15,12 @@
 
 #include "platform/adapter.h"
 #include "platform/cp437_text.h"
-#include "platform/display.h"
+#include "platform/display_window.h"
 #include "platform/time_source.h"
 #include "platform/window_frame.h"
 
 namespace {
 
-constexpr const char* WINDOW_TITLE = "Beugung am Spalt";
 constexpr int W = ADAPTER_SCREEN_WIDTH;
 constexpr int H = ADAPTER_SCREEN_HEIGHT;
 constexpr uint64_t PUMP_INTERVAL_NS = 4000000;  // how often the safe points ask SDL for input
@@ -43,17 +41,13 @@ struct window_state {
   uint8_t text[TEXT_QUEUE_SIZE];  // typed characters not yet handed over
   int text_head, text_count;      // their ring: first and number
   uint64_t pumped_ns;             // when SDL last read the window system's events
-  struct sigaction old_sigterm;   // SIGTERM as it was before open
-  bool sigterm_installed;         // whether open replaced it
 };
 
 window_state win = {};
 
+char title[256];  // the program's, shown in the window's frame (UTF-8)
+
 std::vector<SDL_Rect> dirty;  // window rectangles of one present
-
-volatile sig_atomic_t sigterm_pending = 0;
-
-void on_sigterm(int) { sigterm_pending = 1; }
 
 void set_why(char* why, size_t why_size, const char* text) {
   if (why_size > 0) std::snprintf(why, why_size, "%s", text);
@@ -291,7 +285,8 @@ bool translate(const SDL_Event& ev, input_event* e) {
 }
 
 bool window_open(char* why, size_t why_size) {
-  // Our own SIGINT handling (Ctrl-Break) must stay; SIGTERM we map ourselves.
+  // The run-time services handle the signals (SIGINT as Ctrl-Break, SIGTERM
+  // as closing the window).
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // The native framebuffer updates just the rectangles given; an accelerated
   // one would redraw the whole window on every present.
@@ -309,8 +304,8 @@ bool window_open(char* why, size_t why_size) {
   if (SDL_GetDisplayUsableBounds(0, &desk) != 0) SDL_GetDisplayBounds(0, &desk);
   const int scale = std::max(1, std::min(desk.w / W, desk.h / H));
   win = window_state{};
-  win.window = SDL_CreateWindow(WINDOW_TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                W * scale, H * scale, SDL_WINDOW_RESIZABLE);
+  win.window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, W * scale,
+                                H * scale, SDL_WINDOW_RESIZABLE);
   if (win.window == nullptr) {
     set_why(why, why_size, SDL_GetError());
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -319,15 +314,6 @@ bool window_open(char* why, size_t why_size) {
   SDL_ShowCursor(SDL_DISABLE);  // inside the window the toolkit's pointer shows
   SDL_StartTextInput();
   win.repaint = true;
-  struct sigaction current {};
-  sigaction(SIGTERM, nullptr, &current);
-  if (current.sa_handler == SIG_DFL) {
-    struct sigaction action {};
-    action.sa_handler = on_sigterm;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGTERM, &action, &win.old_sigterm);
-    win.sigterm_installed = true;
-  }
   return true;
 }
 
@@ -336,7 +322,6 @@ void window_close() {
   if (win.shadow != nullptr) SDL_FreeSurface(win.shadow);
   SDL_DestroyWindow(win.window);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  if (win.sigterm_installed) sigaction(SIGTERM, &win.old_sigterm, nullptr);
   win = window_state{};
 }
 
@@ -350,11 +335,6 @@ void window_present(const uint8_t* screen, const display_rect* changed, int coun
 
 bool window_next_input(input_event* event) {
   if (win.window == nullptr) return false;
-  if (sigterm_pending) {
-    sigterm_pending = 0;
-    *event = input_event{input_kind::quit, 0, 0, 0, 0};
-    return true;
-  }
   // Asking the X server costs a few system calls, and the safe points ask
   // many times a millisecond when the lesson polls: every 4 ms is well within
   // a display refresh, and a wait has just asked.
@@ -381,7 +361,7 @@ void window_wait_until(uint64_t deadline_ns) {
     time_sleep_until(deadline_ns);
     return;
   }
-  if (win.text_count > 0 || sigterm_pending) return;
+  if (win.text_count > 0) return;
   const uint64_t now = time_now_ns();
   if (deadline_ns <= now) return;
   // Each SDL wait reads the X connection a dozen times over; for the short
@@ -415,14 +395,32 @@ void window_warp(int16_t x, int16_t y) {
   win.warp_y = wy;
 }
 
+uint64_t window_next_scheduled_ns() { return UINT64_MAX; }  // a person's input is never scheduled
+
 }  // namespace
 
 const display_backend display_window = {
-    "window",          window_open,       window_close, window_present,
-    window_next_input, window_wait_until, window_warp,
+    .name = "window",
+    .open = window_open,
+    .close = window_close,
+    .present = window_present,
+    .next_input = window_next_input,
+    .wait_until = window_wait_until,
+    .warp = window_warp,
+    .next_scheduled_ns = window_next_scheduled_ns,
+    .terminate_closes = true,
 };
 
-void platform_use_window_display() {
+void platform_use_window_display(const char* text) {
+  const char* from = text != nullptr ? text : "";
+  size_t n = std::strlen(from);
+  if (n >= sizeof title) {
+    // Cut short, the title still ends on a whole UTF-8 character.
+    n = sizeof title - 1;
+    while (n > 0 && (uint8_t(from[n]) & 0xC0) == 0x80) --n;
+  }
+  std::memcpy(title, from, n);
+  title[n] = '\0';
   display_use(&display_window);
   time_use_virtual(false);
 }

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/display.h"
-#include "platform/headless.h"
 #include "platform/mouse_driver.h"
 #include "platform/pc_timer.h"
 #include "platform/runtime.h"
@@ -16,8 +15,6 @@ struct interrupt_state {
 };
 
 interrupt_state irq = {0};
-
-bool headless() { return display_current() == &display_headless; }
 
 void deliver_input() {
   input_event event{};
@@ -61,7 +58,8 @@ void safe_point() {
   if (irq.disabled > 0) return;
   // What runs here runs "at interrupt time": it is not interrupted itself.
   ++irq.disabled;
-  deliver_input();  // headless: also runs the scheduled actions, in time order
+  rt_service_terminate();
+  deliver_input();  // a scripted display also runs its scheduled actions, in time order
   pc_timer_service();
   rt_service_ctrlbreak();
   display_present_if_due();
@@ -69,14 +67,14 @@ void safe_point() {
 }
 
 uint64_t platform_next_due_ns() {
-  uint64_t next = std::min(pc_timer_next_due_ns(), display_present_due_ns());
-  if (headless()) next = std::min(next, headless_next_scheduled_ns());
-  return next;
+  return std::min({pc_timer_next_due_ns(), display_present_due_ns(), display_next_scheduled_ns()});
 }
 
 void platform_block_until(uint64_t deadline_ns) {
   const uint64_t until = std::min(deadline_ns, platform_next_due_ns());
-  if (until <= time_now_ns()) return;
+  // A signal caught just before the wait would otherwise wait out the
+  // deadline; while delivery is held back, the wait must not turn into a spin.
+  if (until <= time_now_ns() || (rt_signal_pending() && irq.disabled == 0)) return;
   display_wait_until(until);
 }
 

@@ -17,13 +17,13 @@ uint16_t interrupts_save_disable();
 void interrupts_restore(uint16_t saved);
 
 // Delivers what is due: input from the display (mouse events through the
-// driver's event routine, keys into the keyboard buffer, window close,
-// Ctrl-Break), the clock interrupt when a program handler is installed, and
+// driver's event routine, keys into the keyboard buffer, window close and
+// termination request, Ctrl-Break), the clock interrupt when a program handler is installed, and
 // the screen when it has changed.
 void safe_point();
 
 // For busy-wait loops: blocks until the next interrupt is due (input, the
-// clock interrupt, a scheduled headless event) and delivers it.
+// clock interrupt, what the display has scheduled) and delivers it.
 void wait_for_interrupt();
 
 // Blocks until input arrives or deadline_ns, keeping every due interrupt on
@@ -31,5 +31,5 @@ void wait_for_interrupt();
 void platform_block_until(uint64_t deadline_ns);
 
 // The earliest time something other than input falls due (the clock
-// interrupt, a present, a scheduled headless event); UINT64_MAX for none.
+// interrupt, a present, what the display has scheduled); UINT64_MAX for none.
 uint64_t platform_next_due_ns();

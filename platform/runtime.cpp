@@ -21,13 +21,17 @@ struct runtime_state {
   bool signal_installed;          // SIGINT is routed to ctrlbreak_pending
   uint8_t keys[KEY_BUFFER_SIZE];  // ring of waiting key codes
   uint8_t key_head, key_count;
+  bool terminate_caught;              // SIGTERM is routed to sigterm_pending
+  struct sigaction terminate_before;  // SIGTERM's action before it was caught
 };
 
-runtime_state rt = {nullptr, false, false, {}, 0, 0};
+runtime_state rt = {nullptr, false, false, {}, 0, 0, false, {}};
 
 volatile sig_atomic_t sigint_pending = 0;
+volatile sig_atomic_t sigterm_pending = 0;
 
 void on_sigint(int) { sigint_pending = 1; }
+void on_sigterm(int) { sigterm_pending = 1; }
 
 }  // namespace
 
@@ -68,6 +72,35 @@ void rt_service_ctrlbreak() {
     rt_exit(255);
   }
 }
+
+// --- termination request ----------------------------------------------------------
+
+void rt_terminate_as_quit(bool on) {
+  if (on == rt.terminate_caught) return;
+  if (!on) {
+    // A request already caught is still served at the next safe point.
+    sigaction(SIGTERM, &rt.terminate_before, nullptr);
+    rt.terminate_caught = false;
+    return;
+  }
+  struct sigaction current {};
+  sigaction(SIGTERM, nullptr, &current);
+  if (current.sa_handler != SIG_DFL) return;
+  struct sigaction action {};
+  action.sa_handler = on_sigterm;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = 0;  // no restart, as for SIGINT
+  sigaction(SIGTERM, &action, &rt.terminate_before);
+  rt.terminate_caught = true;
+}
+
+void rt_service_terminate() {
+  if (!sigterm_pending) return;
+  sigterm_pending = 0;
+  rt_exit(0);
+}
+
+bool rt_signal_pending() { return sigint_pending || sigterm_pending; }
 
 // --- time -------------------------------------------------------------------------
 
@@ -115,6 +148,7 @@ void rt_keyboard_reset() {
   rt.ctrlbreak_pending = false;
   rt.ctrlbreak = nullptr;
   sigint_pending = 0;
+  sigterm_pending = 0;
 }
 
 // --- console and BIOS video -----------------------------------------------------------

@@ -21,6 +21,18 @@ void rt_set_ctrlbreak(exit_handler handler);
 void rt_raise_ctrlbreak();    // a Ctrl-Break has happened (from input or signal)
 void rt_service_ctrlbreak();  // at safe points
 
+// --- termination request ---------------------------------------------------------
+
+// While on, SIGTERM ends the program as closing its window does: at the next
+// safe point, through the exit handlers, with status 0. The display core
+// turns it on for a display that asks for it. A SIGTERM the program was
+// started ignoring or handling stays as it was; turning it off restores it.
+void rt_terminate_as_quit(bool on);
+void rt_service_terminate();  // at safe points
+
+// A signal caught (SIGINT, SIGTERM) is waiting for the next safe point.
+bool rt_signal_pending();
+
 // --- time -----------------------------------------------------------------------
 
 void rt_delay_ms(uint16_t ms);

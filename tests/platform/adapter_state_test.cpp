@@ -43,8 +43,8 @@ bool refuse_open(char* why, size_t size) {
   return false;
 }
 void close_nothing() {}
-const display_backend broken_display = {"broken", refuse_open, close_nothing, nullptr,
-                                        nullptr,  nullptr,     nullptr};
+const display_backend broken_display = {"broken", refuse_open, close_nothing, nullptr, nullptr,
+                                        nullptr,  nullptr,     nullptr,       false};
 
 TEST_F(fresh_system, a_display_that_cannot_open_is_reported_with_its_reason) {
   const struct {

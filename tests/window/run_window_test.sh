@@ -3,8 +3,8 @@
 # "EXIT" where a person would, check pixels of the fourth scene and exit
 # status 0; in a resized window the picture stays sharp and centred and
 # clicks still land; the window's close button ends the lesson with 0 as
-# well; without a display the program fails with status 255. Bounded in time
-# throughout.
+# well, and so does SIGTERM; without a display the program fails with status
+# 255. Bounded in time throughout.
 #   tests/window/run_window_test.sh build/release/beugung
 set -euo pipefail
 if [ -z "${WINDOW_TEST_GUARD:-}" ]; then
@@ -84,6 +84,14 @@ sleep 0.5
 lesson_wait 5
 [ "$lesson_status" = 0 ] || fail "closing the window gave status $lesson_status"
 echo "window test: closing the window, status 0"
+
+# A termination request ends the lesson as closing its window does.
+lesson_start
+sleep 0.5
+kill -TERM "$lesson_pid"
+lesson_wait 5
+[ "$lesson_status" = 0 ] || fail "SIGTERM gave status $lesson_status"
+echo "window test: SIGTERM, status 0"
 
 # No display at all: the adapter's error, status 255.
 status=0
