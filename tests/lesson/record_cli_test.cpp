@@ -96,6 +96,10 @@ TEST_F(record_cli, bad_options_give_a_message_the_usage_and_status_64_and_write_
       {"--until", "99999999999"},
       {"--gif", gif, "--gif", gif},
       {"--gif", gif, "--png", "100:" + png, "--key", "5:300", "/a"},
+      {"--program"},
+      {"--program", "", "--gif", gif},
+      {"--gif", gif, "--program", "Lesson", "/a"},
+      {"--program", "lesson", "--program", "lesson", "--png", "100:" + png},
   };
   for (const auto& args : cases) {
     const run_result r = run(args);
@@ -124,12 +128,23 @@ TEST_F(record_cli, lesson_arguments_pass_through_with_the_lessons_own_status_and
       {{"--", "/a", "/h"}, 2, "\n?- Wrong number of parameters. Use /h to get help.\n"},
       {{"--until", "1000"}, 3, ""},  // manual mode waits for ever
       {{"/a"}, 0, ""},               // the whole automatic lesson
+      {{"--program", "lesson", "/h"}, 0, help},
+      {{"--program", "lesson", "--", "/x"}, 1, "\n?- Illegal parameter. Use /h to get help.\n"},
   };
   for (const status_case& c : cases) {
     const run_result r = run(c.args);
     EXPECT_EQ(r.status, c.status) << c.args.back();
     EXPECT_EQ(r.out, c.out) << c.args.back();
   }
+}
+
+TEST_F(record_cli, an_unknown_program_is_named_with_the_known_ones_and_nothing_runs) {
+  const run_result r = run({"--program", "explorer", "--gif", file("run.gif"), "/a"});
+  EXPECT_EQ(r.status, 64);
+  EXPECT_EQ(r.err.substr(0, r.err.find('\n')),
+            "beugung-record: unknown program \"explorer\" (known: lesson)");
+  EXPECT_EQ(r.out, "");
+  EXPECT_FALSE(fs::exists(file("run.gif")));
 }
 
 TEST_F(record_cli, a_png_shows_the_screen_at_its_virtual_time_as_a_palette_picture) {

@@ -1,6 +1,7 @@
-// beugung-record: the very lesson on the headless display and the virtual
-// clock, fed with scripted clicks and keys, writing what it showed as PNG
-// pictures and an animated GIF.
+// beugung-record: a program of the toolkit (the lesson unless --program
+// names another) on the headless display and the virtual clock, fed with
+// scripted clicks and keys, writing what it showed as PNG pictures and an
+// animated GIF.
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -8,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "lesson/lesson.h"
 #include "platform/adapter.h"
 #include "platform/display.h"
 #include "platform/headless.h"
@@ -44,7 +44,7 @@ void on_present(const uint8_t* screen, const display_rect* changed, int count, u
   gif_frame(screen, changed, count, t_ns);
 }
 
-// Runs last on every way out (after the lesson's own exit handlers), and once
+// Runs last on every way out (after the program's own exit handlers), and once
 // more after a normal return, where it does nothing.
 void finish_run() {
   static bool finished = false;
@@ -67,14 +67,16 @@ void finish_run() {
 void print_help() {
   std::printf(
       "%s\n"
-      "Runs the lesson headless on virtual time (MS: milliseconds since the start).\n"
+      "Runs a program headless on virtual time (MS: milliseconds since the start).\n"
+      "  --program NAME   run the program NAME (default %s; known: %s)\n"
       "  --gif FILE       the whole run as an animated GIF\n"
       "  --png MS:FILE    the screen at MS as a 640 x 480 PNG (repeatable)\n"
       "  --click MS:X,Y   left click at screen pixel X,Y at MS, released 30 ms later\n"
       "  --key MS:CODE    the key with DOS code CODE (13 Enter, 27 Esc) at MS\n"
       "  --until MS       end a run still going at MS with status 3 (default %u)\n"
-      "LESSON ARGUMENTS go to the lesson as beugung gets them (/a, /h).\n",
-      RECORD_USAGE, RECORD_DEFAULT_UNTIL_MS);
+      "PROGRAM ARGUMENTS go to the program as it gets them on its own (the lesson: /a, /h).\n",
+      RECORD_USAGE, RECORD_DEFAULT_PROGRAM, record_program_names().c_str(),
+      RECORD_DEFAULT_UNTIL_MS);
 }
 
 }  // namespace
@@ -111,9 +113,9 @@ int main(int argc, char** argv) {
   for (record_png& png : options.pngs) headless_at(png.ms * NS_PER_MS, write_png, &png);
   headless_at(options.until_ms * NS_PER_MS, stop_run, nullptr);
 
-  std::vector<const char*> args = {"beugung"};
-  for (const std::string& a : options.lesson_args) args.push_back(a.c_str());
-  const int status = lesson_main(int(args.size()), args.data());
+  std::vector<const char*> args = {options.program->command};
+  for (const std::string& a : options.program_args) args.push_back(a.c_str());
+  const int status = options.program->entry(int(args.size()), args.data());
   finish_run();
   return status;
 }

@@ -63,8 +63,8 @@ bool parse_png(const std::string& arg, record_png* png) {
 }  // namespace
 
 bool record_parse(int argc, const char* const* argv, record_options* o, std::string* error) {
-  *o = record_options{"", {}, {}, {}, RECORD_DEFAULT_UNTIL_MS, {}, false};
-  bool until_given = false;
+  *o = record_options{};
+  bool until_given = false, program_given = false;
   int i = 1;
   for (; i < argc; ++i) {
     const std::string opt = argv[i];
@@ -72,14 +72,14 @@ bool record_parse(int argc, const char* const* argv, record_options* o, std::str
       ++i;
       break;
     }
-    // Anything not starting with "--" is the first lesson argument ("/a").
+    // Anything not starting with "--" is the first program argument ("/a").
     if (opt.compare(0, 2, "--") != 0) break;
     if (opt == "--help") {
       o->help = true;
       continue;
     }
-    const bool takes_value =
-        opt == "--gif" || opt == "--png" || opt == "--click" || opt == "--key" || opt == "--until";
+    const bool takes_value = opt == "--gif" || opt == "--png" || opt == "--click" ||
+                             opt == "--key" || opt == "--until" || opt == "--program";
     if (!takes_value) {
       *error = "unknown option " + opt;
       return false;
@@ -89,7 +89,18 @@ bool record_parse(int argc, const char* const* argv, record_options* o, std::str
       return false;
     }
     const std::string value = argv[++i];
-    if (opt == "--gif") {
+    if (opt == "--program") {
+      if (program_given) {
+        *error = "--program given twice";
+        return false;
+      }
+      o->program = record_find_program(value);
+      if (o->program == nullptr) {
+        *error = "unknown program \"" + value + "\" (known: " + record_program_names() + ")";
+        return false;
+      }
+      program_given = true;
+    } else if (opt == "--gif") {
       if (!o->gif.empty()) {
         *error = "--gif given twice";
         return false;
@@ -132,6 +143,6 @@ bool record_parse(int argc, const char* const* argv, record_options* o, std::str
       until_given = true;
     }
   }
-  for (; i < argc; ++i) o->lesson_args.emplace_back(argv[i]);
+  for (; i < argc; ++i) o->program_args.emplace_back(argv[i]);
   return true;
 }

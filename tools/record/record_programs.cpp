@@ -1,0 +1,29 @@
+#include "tools/record/record_programs.h"
+
+#include <iterator>
+
+#include "lesson/lesson.h"
+
+namespace {
+
+constexpr record_program programs[] = {
+    {"lesson", "beugung", lesson_main},
+};
+
+}  // namespace
+
+const record_program* record_find_program(const std::string& name) {
+  for (const record_program& p : programs) {
+    if (name == p.name) return &p;
+  }
+  return nullptr;
+}
+
+std::string record_program_names() {
+  std::string names;
+  for (const record_program& p : programs) {
+    if (!names.empty()) names += ", ";
+    names += p.name;
+  }
+  return names;
+}
