@@ -33,7 +33,3 @@ uint32_t headless_present_count();
 
 // Forgets everything queued and scheduled (tests).
 void headless_reset();
-
-// Writes the framebuffer as a 640 x 480 PNG with the 16-colour palette.
-// Returns false (errno set) when the file cannot be written.
-bool png_write_screen(const char* path, const uint8_t* screen);

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "platform/adapter.h"
-#include "platform/headless.h"
+#include "platform/picture_writers.h"
 
 namespace {
 

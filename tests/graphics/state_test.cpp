@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include <string>
+#include <vector>
 
 #include "graphics/pixel_window.h"
 #include "platform/adapter.h"
@@ -8,7 +9,6 @@
 #include "platform/mouse_driver.h"
 #include "platform/runtime.h"
 #include "support/test_support.h"
-#include "toolkit/interaction/buttons.h"
 
 using ::testing::Eq;
 using ::testing::ExitedWithCode;
@@ -240,37 +240,61 @@ TEST_F(graphics_on, gclearscreen_clears_beyond_the_viewport_and_keeps_the_positi
   EXPECT_EQ(gety(), 34);
 }
 
-// The guard freezes the buttons and hides the pointer only while it is open,
-// and nested guards release only at the outermost close.
-TEST_F(graphics_on, drawing_guard_freezes_buttons_and_hides_the_pointer) {
+// The guard freezes the buttons through the hook, and hides the pointer, only
+// while it is open; nested guards release only at the outermost close.
+std::vector<int16_t> freeze_calls;
+int16_t record_freeze(int16_t suspend) {
+  freeze_calls.push_back(suspend);
+  return 0;
+}
+
+TEST_F(graphics_on, drawing_guard_calls_the_freeze_hook_around_the_outermost_guard_only) {
   mouse_regs show{};
   show.ax = 1;
   mouse_driver(show);
-  ASSERT_TRUE(display_get_pointer().visible);
+  freeze_calls.clear();
+  gstate.button_freeze_hook = record_freeze;
   gstate.flags |= GFLAG_BUTTONS;
   gstate.mouse_active = 1;
 
   _gguard_open();
-  EXPECT_EQ(buttons.freeze, -1);
+  EXPECT_EQ(freeze_calls, std::vector<int16_t>{1});
   EXPECT_FALSE(display_get_pointer().visible);
-  gclearscreen();  // nests a guard of its own, and gmove one more
-  EXPECT_EQ(buttons.freeze, -1);
+  gclearscreen();  // its guards nest inside this one, each calling the hook in pairs
   EXPECT_FALSE(display_get_pointer().visible);
   _gguard_close();
-  EXPECT_EQ(buttons.freeze, 0);
+  ASSERT_GE(freeze_calls.size(), 2u);
+  EXPECT_EQ(freeze_calls.back(), 0);
+  int depth = 0;
+  for (int16_t call : freeze_calls) {
+    depth += call ? 1 : -1;
+    EXPECT_GE(depth, 0) << "a resume before its suspend";
+  }
+  EXPECT_EQ(depth, 0) << "every suspend resumed";
   EXPECT_TRUE(display_get_pointer().visible);
 }
 
-TEST_F(graphics_on, guard_leaves_buttons_and_pointer_alone_when_not_in_use) {
-  mouse_regs show{};
-  show.ax = 1;
-  mouse_driver(show);
-  _gguard_open();
-  EXPECT_EQ(buttons.freeze, 0);
-  EXPECT_TRUE(display_get_pointer().visible);
-  _gguard_close();
-  EXPECT_EQ(buttons.freeze, 0);
-  EXPECT_TRUE(display_get_pointer().visible);
+struct guard_case {
+  const char* name;
+  bool buttons_flag;
+  bool hook_set;
+};
+
+TEST_F(graphics_on, drawing_guard_leaves_the_hook_alone_without_active_buttons_or_a_hook) {
+  const guard_case cases[] = {
+      {"flag clear, hook set", false, true},
+      {"flag set, no hook", true, false},
+  };
+  for (const guard_case& c : cases) {
+    start_graphics();
+    freeze_calls.clear();
+    gstate.button_freeze_hook = c.hook_set ? record_freeze : nullptr;
+    if (c.buttons_flag) gstate.flags |= GFLAG_BUTTONS;
+    _gguard_open();
+    gclearscreen();
+    _gguard_close();
+    EXPECT_TRUE(freeze_calls.empty()) << c.name;
+  }
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Deferred drawing: what falls due while frozen is recorded in the records
 // and drawn by the resume that ends the outermost freeze.
 #include "interaction/button_fixture.h"
+#include "platform/display.h"
+#include "platform/mouse_driver.h"
 
 using ::testing::ElementsAre;
 using ::testing::Pair;
@@ -92,6 +94,39 @@ TEST_F(buttons_on, define_while_frozen_is_fatal) {
   EXPECT_EXIT(
       define_button(X1, Y1, X2, Y2), ::testing::ExitedWithCode(255),
       ::testing::Eq(std::string("\r\n\nTARVELIN: cannot define new buttons while frozen!\r\n\n")));
+}
+
+// The guard freezes the buttons and hides the pointer only while it is open,
+// and nested guards release only at the outermost close.
+TEST_F(buttons_on, drawing_guard_freezes_buttons_and_hides_the_pointer) {
+  mouse_regs show{};
+  show.ax = 1;
+  mouse_driver(show);
+  ASSERT_TRUE(display_get_pointer().visible);
+  ASSERT_TRUE(gstate.flags & GFLAG_BUTTONS);
+  ASSERT_TRUE(gstate.mouse_active);
+
+  _gguard_open();
+  EXPECT_EQ(buttons.freeze, -1);
+  EXPECT_FALSE(display_get_pointer().visible);
+  gclearscreen();  // nests a guard of its own, and gmove one more
+  EXPECT_EQ(buttons.freeze, -1);
+  EXPECT_FALSE(display_get_pointer().visible);
+  _gguard_close();
+  EXPECT_EQ(buttons.freeze, 0);
+  EXPECT_TRUE(display_get_pointer().visible);
+}
+
+TEST_F(graphics_on, guard_leaves_buttons_and_pointer_alone_when_not_in_use) {
+  mouse_regs show{};
+  show.ax = 1;
+  mouse_driver(show);
+  _gguard_open();
+  EXPECT_EQ(buttons.freeze, 0);
+  EXPECT_TRUE(display_get_pointer().visible);
+  _gguard_close();
+  EXPECT_EQ(buttons.freeze, 0);
+  EXPECT_TRUE(display_get_pointer().visible);
 }
 
 }  // namespace

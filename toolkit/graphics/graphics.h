@@ -43,6 +43,8 @@ struct graphics_state {
   int16_t saved_video_mode;                      // BIOS mode at the first ginit
   int16_t first_call;                            // 1 until the first ginit
   char version_tag[10];                          // "TARV=3.73"
+  // Set by button_init: the drawing guard freezes the buttons through it.
+  int16_t (*button_freeze_hook)(int16_t suspend) = nullptr;
 };
 
 // The values at program start.

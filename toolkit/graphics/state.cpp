@@ -2,7 +2,6 @@
 #include "platform/mouse_driver.h"
 #include "platform/runtime.h"
 #include "toolkit/graphics/graphics.h"
-#include "toolkit/interaction/buttons.h"
 
 graphics_state gstate = GSTATE_INITIAL;
 
@@ -57,16 +56,17 @@ int16_t _ginit_check() {
 }
 
 // Freeze before hide, show before release: the button machinery must never
-// find the pointer hidden by someone else while it is allowed to draw.
+// find the pointer hidden by someone else while it is allowed to draw. The
+// freeze is reached through the hook so that graphics works without buttons.
 void _gguard_open() {
   _gcheck();
-  if (gstate.flags & GFLAG_BUTTONS) button_freeze(1);
+  if ((gstate.flags & GFLAG_BUTTONS) && gstate.button_freeze_hook) gstate.button_freeze_hook(1);
   if (gstate.mouse_active) mouse_call(MOUSE_HIDE);
 }
 
 void _gguard_close() {
   if (gstate.mouse_active) mouse_call(MOUSE_SHOW);
-  if (gstate.flags & GFLAG_BUTTONS) button_freeze(0);
+  if ((gstate.flags & GFLAG_BUTTONS) && gstate.button_freeze_hook) gstate.button_freeze_hook(0);
 }
 
 int16_t ginit(const char* path, const char* tag, int16_t start_graphics) {

@@ -95,6 +95,7 @@ void button_init(int16_t max_buttons, int16_t stack_size, int16_t buffer_size) {
 
   mouse_defevent(1, 127, button_mouse_event);
   mouse.pointer_moved_hook = button_track_pointer;
+  gstate.button_freeze_hook = button_freeze;
 }
 
 uint16_t button_bufsize(float x1, float y1, float x2, float y2) {

@@ -7,6 +7,7 @@
 #include "platform/display.h"
 #include "platform/headless.h"
 #include "platform/interrupts.h"
+#include "platform/picture_writers.h"
 #include "toolkit/graphics/graphics.h"
 #include "toolkit/interaction/buttons.h"
 #include "toolkit/interaction/mouse.h"

@@ -7,6 +7,7 @@
 #include "platform/adapter.h"
 #include "platform/display.h"
 #include "platform/headless.h"
+#include "platform/picture_writers.h"
 #include "toolkit/graphics/graphics.h"
 
 namespace {

@@ -12,9 +12,9 @@
 #include "platform/adapter.h"
 #include "platform/display.h"
 #include "platform/headless.h"
+#include "platform/picture_writers.h"
 #include "platform/runtime.h"
 #include "platform/time_source.h"
-#include "tools/record/gif_writer.h"
 #include "tools/record/record_options.h"
 
 namespace {

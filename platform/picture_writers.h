@@ -1,12 +1,19 @@
-// The recorder's animated GIF: one frame per presented change, holding only
-// the bounding box of the pixels that changed, with the unchanged ones inside
-// it transparent ("do not dispose" keeps the rest), each shown until the
-// next one.
+// Pictures of the framebuffer as files: a PNG of one screen, and the
+// recorder's animated GIF. A library of their own, so that only programs that
+// write pictures link the image libraries.
 #pragma once
 
 #include <cstdint>
 
 #include "platform/display.h"
+
+// Writes the framebuffer as a 640 x 480 PNG with the 16-colour palette.
+// Returns false (errno set) when the file cannot be written.
+bool png_write_screen(const char* path, const uint8_t* screen);
+
+// The animated GIF: one frame per presented change, holding only the bounding
+// box of the pixels that changed, with the unchanged ones inside it
+// transparent ("do not dispose" keeps the rest), each shown until the next one.
 
 // Creates the file (mode 0644 before the umask) and writes the header with
 // the 16-colour palette. False with errno-style text in gif_error() on failure.

@@ -1,4 +1,4 @@
-#include "tools/record/gif_writer.h"
+#include "platform/picture_writers.h"
 
 #include <fcntl.h>
 #include <gif_lib.h>

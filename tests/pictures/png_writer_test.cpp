@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/adapter.h"
-#include "platform/headless.h"
+#include "platform/picture_writers.h"
 #include "support/test_support.h"
 
 namespace {

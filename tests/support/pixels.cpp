@@ -1,0 +1,103 @@
+#include "support/pixels.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <sstream>
+#include <vector>
+
+#include "platform/adapter.h"
+#include "platform/picture_writers.h"
+
+namespace {
+
+constexpr uint8_t DIFF_WRONG = 13;  // light magenta: seen at once on black
+constexpr uint8_t DIFF_RIGHT = 8;   // dark grey: where the rectangle was
+constexpr uint8_t DIFF_OUTSIDE = 0;
+
+// A file name for the current test, numbered so that several failures of one
+// test keep their pictures apart.
+std::string failure_picture_stem() {
+  static std::string last_test;
+  static int number = 0;
+  const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::string test = info ? std::string(info->test_suite_name()) + "." + info->name() : "no_test";
+  for (char& c : test)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '_' && c != '-') c = '_';
+  number = test == last_test ? number + 1 : 1;
+  last_test = test;
+  return failure_picture_dir() + "/" + test + "." + std::to_string(number);
+}
+
+// The path, or why there is no picture.
+std::string write_picture(const std::string& path, const uint8_t* screen) {
+  std::error_code ignored;
+  std::filesystem::create_directories(failure_picture_dir(), ignored);
+  if (png_write_screen(path.c_str(), screen)) return path;
+  return "(not written: " + path + ": " + std::strerror(errno) + ")";
+}
+
+// The screen with the rectangle's pixels marked right or wrong against c.
+std::vector<uint8_t> diff_picture(int x0, int y0, int x1, int y1, uint8_t c) {
+  std::vector<uint8_t> diff(size_t(ADAPTER_SCREEN_WIDTH) * ADAPTER_SCREEN_HEIGHT, DIFF_OUTSIDE);
+  for (int y = std::max(y0, 0); y <= std::min(y1, ADAPTER_SCREEN_HEIGHT - 1); ++y)
+    for (int x = std::max(x0, 0); x <= std::min(x1, ADAPTER_SCREEN_WIDTH - 1); ++x)
+      diff[size_t(y) * ADAPTER_SCREEN_WIDTH + size_t(x)] = px(x, y) == c ? DIFF_RIGHT : DIFF_WRONG;
+  return diff;
+}
+
+}  // namespace
+
+std::string failure_picture_dir() { return std::string(BEUGUNG_BINARY_DIR) + "/test_pictures"; }
+
+uint8_t px(int x, int y) { return adapter_screen_pixel(int16_t(x), int16_t(y)); }
+
+std::string crop(int x, int y, int r) {
+  std::ostringstream out;
+  out << "around (" << x << ", " << y << "):\n";
+  for (int yy = y - r; yy <= y + r; ++yy) {
+    for (int xx = x - r; xx <= x + r; ++xx) {
+      if (xx < 0 || yy < 0 || xx >= ADAPTER_SCREEN_WIDTH || yy >= ADAPTER_SCREEN_HEIGHT) {
+        out << "  .";
+      } else {
+        char cell[8];
+        std::snprintf(cell, sizeof cell, "%c%2d", (xx == x && yy == y) ? '[' : ' ', px(xx, yy));
+        out << cell;
+      }
+    }
+    out << '\n';
+  }
+  return out.str();
+}
+
+::testing::AssertionResult region_is(int x0, int y0, int x1, int y1, uint8_t c) {
+  for (int y = y0; y <= y1; ++y)
+    for (int x = x0; x <= x1; ++x)
+      if (px(x, y) != c) {
+        const std::string stem = failure_picture_stem();
+        const std::string actual = write_picture(stem + ".actual.png", adapter_screen());
+        const std::string marked =
+            write_picture(stem + ".diff.png", diff_picture(x0, y0, x1, y1, c).data());
+        return ::testing::AssertionFailure()
+               << "pixel (" << x << ", " << y << ") is " << int(px(x, y)) << ", expected " << int(c)
+               << "\n"
+               << crop(x, y) << "actual screen: " << actual << "\ndiff: " << marked << "\n";
+      }
+  return ::testing::AssertionSuccess();
+}
+
+int count_color(int x0, int y0, int x1, int y1, uint8_t c) {
+  int n = 0;
+  for (int y = y0; y <= y1; ++y)
+    for (int x = x0; x <= x1; ++x) n += px(x, y) == c;
+  return n;
+}
+
+std::string dump_screen(const std::string& name) {
+  std::string path = std::string(BEUGUNG_BINARY_DIR) + "/" + name + ".png";
+  png_write_screen(path.c_str(), adapter_screen());
+  return path;
+}

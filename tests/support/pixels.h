@@ -1,0 +1,30 @@
+// Reading the framebuffer in tests, with failure messages that name the first
+// wrong pixel and pictures of what was there.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+// The screen pixel at absolute (x, y).
+uint8_t px(int x, int y);
+
+// Palette indices around (x, y), radius r, as text for a failure message.
+std::string crop(int x, int y, int r = 3);
+
+// Checks that every pixel of the absolute rectangle has colour c. On failure
+// names the first wrong pixel with a crop around it, and writes the actual
+// screen and a diff picture (wrong pixels light magenta, right ones of the
+// rectangle dark grey, the rest black) under the build tree, naming both.
+::testing::AssertionResult region_is(int x0, int y0, int x1, int y1, uint8_t c);
+
+// Counts the pixels of colour c in the absolute rectangle.
+int count_color(int x0, int y0, int x1, int y1, uint8_t c);
+
+// Writes the screen as a PNG under the build tree (for a person to look at a
+// failure): returns the path.
+std::string dump_screen(const std::string& name);
+
+// Where failure pictures go: BEUGUNG_BINARY_DIR/test_pictures.
+std::string failure_picture_dir();

@@ -1,0 +1,47 @@
+# The tests: one binary per layer, linking only that layer, those below it and
+# the test support of the same layers. Included when GoogleTest is found.
+enable_testing()
+include(GoogleTest)
+
+# Every failure picture and screen dump goes under the build tree.
+add_library(test_support_platform STATIC tests/support/pixels.cpp tests/support/platform_reset.cpp)
+target_include_directories(test_support_platform PUBLIC ${CMAKE_SOURCE_DIR}/tests)
+target_compile_definitions(test_support_platform PUBLIC
+  BEUGUNG_BINARY_DIR="${CMAKE_BINARY_DIR}" BEUGUNG_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+target_link_libraries(test_support_platform PUBLIC platform pictures GTest::gtest GTest::gmock)
+
+add_library(test_support_graphics STATIC tests/support/graphics_reset.cpp)
+target_link_libraries(test_support_graphics PUBLIC test_support_platform graphics)
+add_library(test_support_interaction STATIC tests/support/interaction_reset.cpp)
+target_link_libraries(test_support_interaction PUBLIC test_support_graphics interaction)
+add_library(test_support_lesson STATIC tests/support/lesson_reset.cpp)
+target_link_libraries(test_support_lesson PUBLIC test_support_interaction lesson)
+
+# area, its rank for reset_everything, the support it links, extra libraries
+function(beugung_test_binary area rank support)
+  file(GLOB test_sources CONFIGURE_DEPENDS tests/${area}/*.cpp)
+  if(NOT BEUGUNG_HAVE_WINDOW)
+    # They start the window program.
+    list(FILTER test_sources EXCLUDE REGEX "/command_line_test\\.cpp$")
+  endif()
+  if(NOT test_sources)
+    return()
+  endif()
+  add_executable(${area}_tests ${test_sources} tests/support/reset_everything.cpp)
+  target_compile_definitions(${area}_tests PRIVATE BEUGUNG_TEST_LAYER=${rank})
+  target_link_libraries(${area}_tests PRIVATE ${support} ${ARGN} GTest::gtest_main)
+  gtest_discover_tests(${area}_tests DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "BEUGUNG_BINARY_DIR=${CMAKE_BINARY_DIR}")
+endfunction()
+
+beugung_test_binary(platform 1 test_support_platform)
+beugung_test_binary(pictures 1 test_support_platform PNG::PNG)
+beugung_test_binary(graphics 2 test_support_graphics)
+beugung_test_binary(interaction 3 test_support_interaction)
+beugung_test_binary(lesson 4 test_support_lesson PNG::PNG)
+
+# The lesson's tests start the recorder and the window program themselves.
+add_dependencies(lesson_tests beugung-record)
+if(BEUGUNG_HAVE_WINDOW)
+  add_dependencies(lesson_tests beugung)
+endif()
