@@ -1,0 +1,102 @@
+// A failed pixel compare leaves pictures behind: the screen as it was, and a
+// diff with the wrong pixels of the rectangle in a loud colour.
+#include <png.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/adapter.h"
+#include "support/test_support.h"
+
+namespace {
+
+// The colours of a PNG written by png_write_screen, as 0xRRGGBB a pixel;
+// empty when it cannot be read.
+std::vector<uint32_t> read_rgb(const std::string& path) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return {};
+  image.format = PNG_FORMAT_RGB;
+  std::vector<uint8_t> bytes(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr)) return {};
+  std::vector<uint32_t> rgb(bytes.size() / 3);
+  for (size_t i = 0; i < rgb.size(); ++i)
+    rgb[i] = uint32_t(bytes[i * 3]) << 16 | uint32_t(bytes[i * 3 + 1]) << 8 | bytes[i * 3 + 2];
+  return rgb;
+}
+
+// The path named in a failure message after label, up to the end of the line.
+std::string path_after(const std::string& message, const std::string& label) {
+  const size_t at = message.find(label);
+  if (at == std::string::npos) return {};
+  const size_t start = at + label.size();
+  return message.substr(start, message.find('\n', start) - start);
+}
+
+uint32_t at(const std::vector<uint32_t>& rgb, int x, int y) {
+  return rgb[size_t(y) * ADAPTER_SCREEN_WIDTH + size_t(x)];
+}
+
+TEST_F(fresh_system, failed_region_compare_writes_the_screen_and_a_diff_and_names_them) {
+  registerfarbgidriver(adapter_vga_driver);
+  int16_t driver = DETECT, mode = 0;
+  initgraph(&driver, &mode, "");
+  ASSERT_EQ(graphresult(), ADAPTER_OK);
+  setfillstyle(ADAPTER_FILL_SOLID, 7);
+  bar(0, 0, 639, 479);
+  putpixel(12, 21, 5);  // two wrong pixels in the rectangle (10, 20)-(30, 25)
+  putpixel(30, 25, 10);
+  putpixel(40, 40, 5);  // outside it
+
+  const ::testing::AssertionResult result = region_is(10, 20, 30, 25, 7);
+  ASSERT_FALSE(result);
+  const std::string message = result.message();
+  EXPECT_NE(message.find("pixel (12, 21) is 5, expected 7"), std::string::npos) << message;
+  const std::string actual = path_after(message, "actual screen: ");
+  const std::string diff = path_after(message, "diff: ");
+  ASSERT_EQ(actual.rfind(failure_picture_dir() + "/", 0), 0u) << message;
+  ASSERT_EQ(diff.rfind(failure_picture_dir() + "/", 0), 0u) << message;
+  EXPECT_NE(actual, diff);
+
+  const std::vector<uint32_t> shown = read_rgb(actual);
+  ASSERT_EQ(shown.size(), size_t(ADAPTER_SCREEN_WIDTH) * ADAPTER_SCREEN_HEIGHT) << actual;
+  EXPECT_EQ(at(shown, 12, 21), adapter_palette_rgb[5]);
+  EXPECT_EQ(at(shown, 30, 25), adapter_palette_rgb[10]);
+  EXPECT_EQ(at(shown, 40, 40), adapter_palette_rgb[5]);
+  EXPECT_EQ(at(shown, 11, 21), adapter_palette_rgb[7]);
+
+  const std::vector<uint32_t> marked = read_rgb(diff);
+  ASSERT_EQ(marked.size(), shown.size()) << diff;
+  const uint32_t wrong = adapter_palette_rgb[13], right = adapter_palette_rgb[8];
+  const uint32_t outside = adapter_palette_rgb[0];
+  EXPECT_EQ(at(marked, 12, 21), wrong);
+  EXPECT_EQ(at(marked, 30, 25), wrong);
+  EXPECT_EQ(at(marked, 10, 20), right);
+  EXPECT_EQ(at(marked, 29, 25), right);
+  EXPECT_EQ(at(marked, 31, 25), outside);
+  EXPECT_EQ(at(marked, 10, 26), outside);
+  EXPECT_EQ(at(marked, 40, 40), outside) << "outside the rectangle nothing is judged";
+
+  // A second failure in the same test keeps the first one's pictures.
+  const ::testing::AssertionResult again = region_is(40, 40, 40, 40, 7);
+  ASSERT_FALSE(again);
+  EXPECT_NE(path_after(again.message(), "actual screen: "), actual);
+  EXPECT_TRUE(std::filesystem::exists(actual));
+}
+
+TEST_F(fresh_system, passing_region_compare_writes_nothing) {
+  registerfarbgidriver(adapter_vga_driver);
+  int16_t driver = DETECT, mode = 0;
+  initgraph(&driver, &mode, "");
+  std::filesystem::remove_all(failure_picture_dir() +
+                              "/fresh_system.passing_region_compare_writes_nothing.1.actual.png");
+  EXPECT_TRUE(region_is(0, 0, 639, 479, 0));
+  EXPECT_FALSE(std::filesystem::exists(
+      failure_picture_dir() + "/fresh_system.passing_region_compare_writes_nothing.1.actual.png"));
+}
+
+}  // namespace
