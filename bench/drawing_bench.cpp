@@ -16,8 +16,8 @@ void start() {
   if (started) return;
   started = true;
   platform_use_headless_display();
-  registerfarbgidriver(adapter_vga_driver);
-  ginit("", "TARV=3.73", 1);
+  registerfardriver(adapter_vga_driver);
+  ginit("", TARVELIN_VERSION_TAG, 1);
   gviewport(0, 0, 639, 439);
   gwindow(-5, 200, -30, 30);
   gclear(7);

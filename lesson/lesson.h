@@ -27,14 +27,14 @@ int16_t show_panel(float left, float top, float right, float bottom, const char*
 
 void draw_apparatus();
 
+// The wave scenes' running state, kept from call to call of their callbacks.
 struct wave_state {
-  float front_x[4];
-  int16_t huygens_step;
-  int16_t huygens_source;
-  int16_t arc_count;
-  float intensity_s;
+  float front_x[4] = {-15.5f, -11.0f, -6.5f, -20.0f};  // scene 1's plane fronts, world x
+  int16_t huygens_step = 0;    // scene 2's calls so far, stopping at its last step
+  int16_t huygens_source = 0;  // scene 2's wavelet source: its centre is at world y 2 * this - 4
+  int16_t arc_count = 0;       // scene 3's arcs drawn so far
+  float intensity_s = 25.000002f;  // the intensity curve's parameter, lowered 0.5 a call
 };
-constexpr wave_state WAVES_INITIAL = {{-15.5f, -11.0f, -6.5f, -20.0f}, 0, 0, 0, 25.000002f};
 extern wave_state waves;
 
 int16_t scene_plane_waves();

@@ -43,8 +43,8 @@ int lesson_main(int argc, const char* const* argv) {
   read_command_line(argc, argv);
   lesson_prepare();
   // The driver is linked in, so graphics start without a driver file.
-  registerfarbgidriver(adapter_vga_driver);
-  ginit("", "TARV=3.73", 1);
+  registerfardriver(adapter_vga_driver);
+  ginit("", TARVELIN_VERSION_TAG, 1);
   lesson_run();
   gend();
   return 0;

@@ -6,7 +6,7 @@
 #include "toolkit/graphics/graphics.h"
 #include "toolkit/interaction/mouse.h"
 
-wave_state waves = WAVES_INITIAL;
+wave_state waves;
 
 namespace {
 

@@ -97,7 +97,7 @@ struct viewport_settings {
 // initgraph start without reading a driver file.
 extern const uint8_t adapter_vga_driver[];
 
-int16_t registerfarbgidriver(const void* driver);
+int16_t registerfardriver(const void* driver);
 
 // --- start-up and errors ----------------------------------------------------
 
@@ -184,6 +184,3 @@ extern const uint32_t adapter_palette_rgb[16];
 
 // True between a successful initgraph and closegraph.
 bool adapter_graphics_on();
-
-// Closes graphics and clears the framebuffer and every setting (tests).
-void adapter_reset();

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/adapter_private.h"
+#include "platform/adapter_internal.h"
 #include "platform/display.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/adapter_private.h"
+#include "platform/adapter_internal.h"
 #include "platform/display.h"
 
 namespace {

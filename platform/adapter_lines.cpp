@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/adapter_private.h"
+#include "platform/adapter_internal.h"
 #include "platform/display.h"
 
 namespace {

@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/adapter_private.h"
+#include "platform/adapter_internal.h"
 #include "platform/display.h"
 
 uint8_t adapter_fb[ADAPTER_SCREEN_HEIGHT][ADAPTER_SCREEN_WIDTH];
@@ -10,25 +10,6 @@ uint8_t adapter_fb[ADAPTER_SCREEN_HEIGHT][ADAPTER_SCREEN_WIDTH];
 const uint8_t adapter_vga_driver[] = "beugung 640x480 16-colour VGA driver";
 
 namespace {
-
-constexpr adapter_state ADAPTER_INITIAL = {
-    false,
-    false,
-    ADAPTER_OK,
-    "",
-    {0, 0, ADAPTER_SCREEN_WIDTH - 1, ADAPTER_SCREEN_HEIGHT - 1, 1},
-    0,
-    0,
-    ADAPTER_COLORS - 1,
-    {ADAPTER_LINE_SOLID, 0xFFFF, ADAPTER_THIN},
-    ADAPTER_COPY,
-    {ADAPTER_FILL_SOLID, ADAPTER_COLORS - 1},
-    {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},
-    {ADAPTER_FONT_BITMAP, ADAPTER_HORIZ_DIR, 1, ADAPTER_LEFT_TEXT, ADAPTER_TOP_TEXT},
-    1,
-    1,
-    1,
-    1};
 
 // Styles 1 to 3: dotted, centre and dashed.
 constexpr uint16_t LINE_STYLE_BITS[4] = {0xFFFF, 0xCCCC, 0xFC78, 0xF8F8};
@@ -51,7 +32,7 @@ constexpr uint8_t FILL_PATTERNS[12][8] = {
 
 }  // namespace
 
-adapter_state adapter = ADAPTER_INITIAL;
+adapter_state adapter;
 
 void adapter_set_error(int16_t code) {
   if (adapter.pending_error == ADAPTER_OK) adapter.pending_error = code;
@@ -94,7 +75,7 @@ uint16_t adapter_line_bits() {
 
 // --- start-up and errors -------------------------------------------------------
 
-int16_t registerfarbgidriver(const void* driver) {
+int16_t registerfardriver(const void* driver) {
   if (driver != adapter_vga_driver) {
     adapter_set_error(ADAPTER_ERR_INVALID_DRIVER);
     return ADAPTER_ERR_INVALID_DRIVER;
@@ -142,7 +123,7 @@ void graphdefaults() {
   const int16_t error = adapter.pending_error;
   char why[sizeof adapter.no_display_why];
   std::memcpy(why, adapter.no_display_why, sizeof why);
-  adapter = ADAPTER_INITIAL;
+  adapter = {};
   adapter.graphics_on = on;
   adapter.driver_registered = registered;
   adapter.pending_error = error;
@@ -265,6 +246,6 @@ uint8_t adapter_screen_pixel(int16_t x, int16_t y) {
 }
 
 void adapter_reset() {
-  adapter = ADAPTER_INITIAL;
+  adapter = {};
   std::memset(adapter_fb, 0, sizeof adapter_fb);
 }

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/adapter_private.h"
+#include "platform/adapter_internal.h"
 #include "platform/display.h"
 
 namespace {

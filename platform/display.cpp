@@ -13,16 +13,16 @@ constexpr int MAX_CHANGED = 16;  // beyond this, rectangles merge into their bou
 constexpr uint64_t REFRESH_NS = 1000000000u / 60;
 
 struct display_core_state {
-  const display_backend* backend;     // where the screen goes
-  bool open;                          // between display_open and display_close
-  display_rect changed[MAX_CHANGED];  // changed since the last present
-  int changed_count;
-  display_pointer pointer;   // as the mouse driver last reported it
-  uint64_t last_present_ns;  // when the screen was last presented
-  bool presented_once;       // the first present is never held back
+  const display_backend* backend = &display_headless;  // where the screen goes
+  bool open = false;                                   // between display_open and display_close
+  display_rect changed[MAX_CHANGED] = {};  // screen pixels changed since the last present
+  int changed_count = 0;                   // entries of changed in use
+  display_pointer pointer = {};            // as the mouse driver last reported it
+  uint64_t last_present_ns = 0;            // when the screen was last presented
+  bool presented_once = false;             // the first present is never held back
 };
 
-display_core_state core = {&display_headless, false, {}, 0, {}, 0, false};
+display_core_state core;
 
 bool touches(const display_rect& a, const display_rect& b) {
   return a.x0 <= b.x1 + 1 && b.x0 <= a.x1 + 1 && a.y0 <= b.y1 + 1 && b.y0 <= a.y1 + 1;

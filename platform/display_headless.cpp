@@ -23,13 +23,13 @@ struct scheduled_item {
 
 struct headless_state {
   std::vector<scheduled_item> timeline;  // sorted by (t_ns, order)
-  uint64_t next_order;
-  headless_present_listener listener;
-  void* listener_context;
-  uint32_t presents;
+  uint64_t next_order = 0;               // order of the next item scheduled, ties kept in order
+  headless_present_listener listener = nullptr;  // told of each present; null none
+  void* listener_context = nullptr;              // passed back to the listener
+  uint32_t presents = 0;                         // presents so far
 };
 
-headless_state hl = {{}, 0, nullptr, nullptr, 0};
+headless_state hl;
 
 void schedule(scheduled_item item) {
   item.order = hl.next_order++;

@@ -11,10 +11,10 @@
 namespace {
 
 struct interrupt_state {
-  int16_t disabled;  // cli depth; delivery waits while it is above zero
+  int16_t disabled = 0;  // cli depth; delivery waits while it is above zero
 };
 
-interrupt_state irq = {0};
+interrupt_state irq;
 
 void deliver_input() {
   input_event event{};

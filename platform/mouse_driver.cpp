@@ -8,42 +8,29 @@
 
 namespace {
 
-// The driver's own pointer after a reset: a plain arrow with a black rim.
-constexpr uint16_t DEFAULT_SCREEN_MASK[16] = {0x3FFF, 0x1FFF, 0x0FFF, 0x07FF, 0x03FF, 0x01FF,
-                                              0x00FF, 0x007F, 0x003F, 0x001F, 0x01FF, 0x10FF,
-                                              0x30FF, 0xF87F, 0xF87F, 0xFC3F};
-constexpr uint16_t DEFAULT_CURSOR_MASK[16] = {0x0000, 0x4000, 0x6000, 0x7000, 0x7800, 0x7C00,
-                                              0x7E00, 0x7F00, 0x7F80, 0x7FC0, 0x7C00, 0x4600,
-                                              0x0600, 0x0300, 0x0300, 0x0000};
-
 struct mouse_driver_state {
-  bool present;                        // a pointing device is attached
-  int16_t x, y;                        // position, inside the range
-  uint8_t buttons;                     // bit value 1 left, 2 right, 4 middle
-  int16_t min_x, max_x, min_y, max_y;  // the range
-  int16_t visibility;                  // 0 shown; each hide lowers it, each show raises it up to 0
-  uint16_t masks[32];                  // screen mask then cursor mask
-  int16_t hot_x, hot_y;
-  mouse_event_routine routine;  // the program's event routine
-  uint16_t event_mask;          // the events it is called for
+  bool present = true;                   // a pointing device is attached
+  int16_t x = ADAPTER_SCREEN_WIDTH / 2;  // position, screen pixels inside the range
+  int16_t y = ADAPTER_SCREEN_HEIGHT / 2;
+  uint8_t buttons = 0;  // bit value 1 left, 2 right, 4 middle
+  int16_t min_x = 0;    // the range, screen pixels, inclusive
+  int16_t max_x = ADAPTER_SCREEN_WIDTH - 1;
+  int16_t min_y = 0;
+  int16_t max_y = ADAPTER_SCREEN_HEIGHT - 1;
+  int16_t visibility = -1;  // 0 shown; each hide lowers it, each show raises it up to 0
+  // Screen mask then cursor mask, one word a row, bit 15 leftmost. After a
+  // reset the driver's own pointer: a plain arrow with a black rim.
+  uint16_t masks[32] = {0x3FFF, 0x1FFF, 0x0FFF, 0x07FF, 0x03FF, 0x01FF, 0x00FF, 0x007F,
+                        0x003F, 0x001F, 0x01FF, 0x10FF, 0x30FF, 0xF87F, 0xF87F, 0xFC3F,
+                        0x0000, 0x4000, 0x6000, 0x7000, 0x7800, 0x7C00, 0x7E00, 0x7F00,
+                        0x7F80, 0x7FC0, 0x7C00, 0x4600, 0x0600, 0x0300, 0x0300, 0x0000};
+  int16_t hot_x = 0;  // the hot spot, pixels from the pointer picture's top-left corner
+  int16_t hot_y = 0;
+  mouse_event_routine routine = nullptr;  // the program's event routine
+  uint16_t event_mask = 0;                // the events it is called for
 };
 
-constexpr mouse_driver_state initial_driver() {
-  mouse_driver_state state{};
-  state.present = true;
-  state.x = ADAPTER_SCREEN_WIDTH / 2;
-  state.y = ADAPTER_SCREEN_HEIGHT / 2;
-  state.max_x = ADAPTER_SCREEN_WIDTH - 1;
-  state.max_y = ADAPTER_SCREEN_HEIGHT - 1;
-  state.visibility = -1;
-  for (int row = 0; row < 16; ++row) {
-    state.masks[row] = DEFAULT_SCREEN_MASK[row];
-    state.masks[16 + row] = DEFAULT_CURSOR_MASK[row];
-  }
-  return state;
-}
-
-mouse_driver_state mouse_drv = initial_driver();
+mouse_driver_state mouse_drv;
 
 void show_pointer() {
   display_pointer pointer{};
@@ -73,7 +60,7 @@ void set_range(int16_t& least, int16_t& greatest, const mouse_regs& regs) {
 // Function 0 keeps the buttons as they are held; everything else starts afresh.
 void reset_driver() {
   const uint8_t buttons = mouse_drv.buttons;
-  mouse_drv = initial_driver();
+  mouse_drv = {};
   mouse_drv.buttons = buttons;
   show_pointer();
 }
@@ -167,6 +154,6 @@ void mouse_driver_deliver(int16_t x, int16_t y, uint8_t buttons) {
 }
 
 void mouse_driver_reset() {
-  mouse_drv = initial_driver();
+  mouse_drv = {};
   show_pointer();
 }

@@ -9,26 +9,24 @@ namespace {
 void bios_clock_interrupt() {}  // stands for the BIOS handler; the tick word is derived from time
 
 struct pit_state {
-  uint64_t t0_ns;             // when channel 0 last started counting from its reload value
-  uint32_t period;            // reload value, 0 written as 65536
-  uint8_t mode;               // 2 rate generator, 3 square wave
-  uint8_t pending_mode;       // mode of a command waiting for its reload bytes
-  uint8_t write_phase;        // 0: next data byte is the low byte, 1: the high byte
-  uint8_t reload_low;         // low byte written so far
-  bool latched;               // a latched count waits to be read
-  uint16_t latch_value;       // the latched count
-  uint8_t read_phase;         // 0: next read gives the low byte, 1: the high byte
-  uint16_t tick_base;         // BIOS tick word at t0, minus ticks the BIOS did not count
-  interrupt_handler vector8;  // the clock interrupt's vector
-  uint16_t frozen_ticks;      // the tick word while a program handler owns the interrupt
-  uint64_t handled;           // interrupts since t0 already given to the program handler
-  bool servicing;             // a program clock handler is running
-  uint64_t service_ns;        // the moment the interrupt being serviced fell due
+  uint64_t t0_ns = 0;        // when channel 0 last started counting from its reload value
+  uint32_t period = 65536;   // reload value in counts, 0 written as 65536
+  uint8_t mode = 3;          // 2 rate generator, 3 square wave
+  uint8_t pending_mode = 3;  // mode of a command waiting for its reload bytes
+  uint8_t write_phase = 0;   // 0: next data byte is the low byte, 1: the high byte
+  uint8_t reload_low = 0;    // low byte written so far
+  bool latched = false;      // a latched count waits to be read
+  uint16_t latch_value = 0;  // the latched count
+  uint8_t read_phase = 0;    // 0: next read gives the low byte, 1: the high byte
+  uint16_t tick_base = 0;    // BIOS tick word at t0, minus ticks the BIOS did not count
+  interrupt_handler vector8 = bios_clock_interrupt;  // the clock interrupt's vector
+  uint16_t frozen_ticks = 0;  // the tick word while a program handler owns the interrupt
+  uint64_t handled = 0;       // interrupts since t0 already given to the program handler
+  bool servicing = false;     // a program clock handler is running
+  uint64_t service_ns = 0;    // the moment the interrupt being serviced fell due
 };
 
-constexpr pit_state PIT_INITIAL = {0, 65536, 3,     3, 0, 0, false, 0, 0, 0, bios_clock_interrupt,
-                                   0, 0,     false, 0};
-pit_state pit = PIT_INITIAL;
+pit_state pit;
 
 uint64_t counts_since_t0(uint64_t t_ns) {
   if (t_ns <= pit.t0_ns) return 0;
@@ -186,4 +184,4 @@ void pc_timer_service() {
   pit.servicing = false;
 }
 
-void pc_timer_reset() { pit = PIT_INITIAL; }
+void pc_timer_reset() { pit = {}; }

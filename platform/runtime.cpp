@@ -16,16 +16,17 @@ namespace {
 constexpr int KEY_BUFFER_SIZE = 16;  // as the BIOS keyboard buffer: further keys are dropped
 
 struct runtime_state {
-  exit_handler ctrlbreak;         // the program's Ctrl-Break handler, or null
-  bool ctrlbreak_pending;         // a Ctrl-Break waits for the next safe point
-  bool signal_installed;          // SIGINT is routed to ctrlbreak_pending
-  uint8_t keys[KEY_BUFFER_SIZE];  // ring of waiting key codes
-  uint8_t key_head, key_count;
-  bool terminate_caught;              // SIGTERM is routed to sigterm_pending
-  struct sigaction terminate_before;  // SIGTERM's action before it was caught
+  exit_handler ctrlbreak = nullptr;        // the program's Ctrl-Break handler, or null
+  bool ctrlbreak_pending = false;          // a Ctrl-Break waits for the next safe point
+  bool signal_installed = false;           // SIGINT is routed to ctrlbreak_pending
+  uint8_t keys[KEY_BUFFER_SIZE] = {};      // ring of waiting key codes
+  uint8_t key_head = 0;                    // the ring's oldest key
+  uint8_t key_count = 0;                   // keys waiting in the ring
+  bool terminate_caught = false;           // SIGTERM is routed to sigterm_pending
+  struct sigaction terminate_before = {};  // SIGTERM's action before it was caught
 };
 
-runtime_state rt = {nullptr, false, false, {}, 0, 0, false, {}};
+runtime_state rt;
 
 volatile sig_atomic_t sigint_pending = 0;
 volatile sig_atomic_t sigterm_pending = 0;

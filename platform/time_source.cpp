@@ -13,12 +13,12 @@ uint64_t monotonic_ns() {
 }
 
 struct time_source_state {
-  bool is_virtual;      // virtual clock in use
-  uint64_t virtual_ns;  // the virtual clock's time
-  uint64_t origin_ns;   // monotonic time that counts as 0
+  bool is_virtual = true;               // virtual clock in use
+  uint64_t virtual_ns = 0;              // the virtual clock's time
+  uint64_t origin_ns = monotonic_ns();  // monotonic time that counts as 0
 };
 
-time_source_state source = {true, 0, monotonic_ns()};
+time_source_state source;
 
 }  // namespace
 

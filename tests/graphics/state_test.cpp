@@ -143,18 +143,19 @@ TEST_F(graphics_on, ginit_sets_its_defaults) {
 
 TEST_F(fresh_system, ginit_returns_and_gend_restores_the_direct_video_switch) {
   rt_directvideo = 1;
-  registerfarbgidriver(adapter_vga_driver);
-  EXPECT_EQ(ginit("", "TARV=3.73", 1), 1);
+  registerfardriver(adapter_vga_driver);
+  EXPECT_EQ(ginit("", TARVELIN_VERSION_TAG, 1), 1);
   EXPECT_EQ(rt_directvideo, 0);
   gend();
   EXPECT_EQ(rt_directvideo, 1);
 }
 
 TEST_F(fresh_system, version_tag_must_begin_with_the_toolkits_tag) {
-  registerfarbgidriver(adapter_vga_driver);
-  std::string bad[11] = {"", "TARV=3.7"};
+  registerfardriver(adapter_vga_driver);
+  const std::string own = TARVELIN_VERSION_TAG;
+  std::string bad[11] = {"", own.substr(0, own.size() - 1)};
   for (int i = 0; i < 9; ++i) {
-    bad[2 + i] = "TARV=3.73";
+    bad[2 + i] = own;
     bad[2 + i][size_t(i)] = '#';
   }
   for (const std::string& tag : bad) {
@@ -167,12 +168,12 @@ TEST_F(fresh_system, version_tag_must_begin_with_the_toolkits_tag) {
 TEST_F(fresh_system, failed_start_writes_the_adapters_text_and_ends) {
   // No driver registered: the adapter reads no driver files.
   const std::string text = std::string("\r\n\n") + grapherrormsg(ADAPTER_ERR_NO_DRIVER) + "\r\n\n";
-  EXPECT_EXIT(ginit("", "TARV=3.73", 1), ExitedWithCode(255), Eq(text));
+  EXPECT_EXIT(ginit("", TARVELIN_VERSION_TAG, 1), ExitedWithCode(255), Eq(text));
 }
 
 TEST_F(fresh_system, longer_tag_passes) {
-  registerfarbgidriver(adapter_vga_driver);
-  ginit("", "TARV=3.73 and more", 1);
+  registerfardriver(adapter_vga_driver);
+  ginit("", (std::string(TARVELIN_VERSION_TAG) + " and more").c_str(), 1);
   EXPECT_EQ(gstate.flags, 1);
 }
 

@@ -2,7 +2,7 @@
 
 #include "graphics/pixel_window.h"
 #include "platform/adapter.h"
-#include "platform/adapter_private.h"  // the user character size has no getter
+#include "platform/adapter_internal.h"  // the user character size has no getter
 #include "support/test_support.h"
 
 namespace {

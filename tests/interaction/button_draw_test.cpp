@@ -115,14 +115,14 @@ TEST_F(buttons_on, flat_outline_and_no_frame) {
                  {X1, Y2, SCREEN, "corner"},
                  {X2, Y2, SCREEN, "corner"}});
   EXPECT_TRUE(ring_is(X1, Y1, X2, Y2, SCREEN));
-  EXPECT_EQ(buttons.table[0].depth, 0);
+  EXPECT_EQ(button_data.table[0].depth, 0);
 
   const int16_t h = define_button(X1, Y1 + 100, X2, Y2 + 100, -1);
   EXPECT_TRUE(region_is(X1, Y1 + 100, X2, Y2 + 100, FACE)) << "the face is the whole rectangle";
   EXPECT_TRUE(ring_is(X1, Y1 + 100, X2, Y2 + 100, SCREEN));
-  EXPECT_EQ(buttons.table[h - 1].depth, 0);
-  EXPECT_EQ(buttons.table[h - 1].left, X1);
-  EXPECT_EQ(buttons.table[h - 1].bottom, Y2 + 100);
+  EXPECT_EQ(button_data.table[h - 1].depth, 0);
+  EXPECT_EQ(button_data.table[h - 1].left, X1);
+  EXPECT_EQ(button_data.table[h - 1].bottom, Y2 + 100);
 }
 
 TEST_F(buttons_on, depth_2_face_moves_by_two) {
@@ -152,7 +152,7 @@ TEST_F(buttons_on, removal_clears_exactly_the_defined_rectangle_grown_by_the_fra
     const int g = c.grow;
     EXPECT_TRUE(region_is(X1 - g, Y1 - g, X2 + g, Y2 + g, BACK)) << "depth " << c.depth;
     EXPECT_TRUE(ring_is(X1 - g, Y1 - g, X2 + g, Y2 + g, SCREEN)) << "depth " << c.depth;
-    EXPECT_EQ(buttons.table[h - 1].status, 0) << "depth " << c.depth;
+    EXPECT_EQ(button_data.table[h - 1].status, 0) << "depth " << c.depth;
   }
 }
 
@@ -346,9 +346,9 @@ TEST(buttons_small_buffer, face_is_skipped_with_a_message_and_the_buffer_is_not_
   EXPECT_TRUE(region_is(X1 + 2, Y1 + 2, X1 + 2, Y2 - 1, 0)) << "black edge of the sunk bevel";
   EXPECT_TRUE(region_is(X1, Y1, X2 - 3, Y1, BACK));
   uint16_t guard;
-  std::memcpy(&guard, buttons.buffer + 64, 2);
+  std::memcpy(&guard, button_data.buffer + 64, 2);
   EXPECT_EQ(guard, BUTTON_GUARD_WORD);
-  EXPECT_TRUE(buttons.table[0].status & BUTTON_DRAWN_DOWN);
+  EXPECT_TRUE(button_data.table[0].status & BUTTON_DRAWN_DOWN);
 }
 
 TEST(buttons_small_buffer, bufsize_of_the_rectangle_is_enough_for_every_look) {

@@ -129,10 +129,10 @@ TEST_F(buttons_on, held_mouse_button_defers_the_pointer_shape_until_its_release)
   const pointer_shape* before = mouse_getshape();
   mouse_at(A_X, A_Y, LEFT);
   EXPECT_EQ(mouse_getshape(), before);
-  EXPECT_TRUE(buttons.table[0].status & BUTTON_POINTER_DEFERRED);
+  EXPECT_TRUE(button_data.table[0].status & BUTTON_POINTER_DEFERRED);
   mouse_at(A_X, A_Y, 0);
   EXPECT_EQ(mouse_getshape(), &mouse_predefined_shapes[6]);
-  EXPECT_FALSE(buttons.table[0].status & BUTTON_POINTER_DEFERRED);
+  EXPECT_FALSE(button_data.table[0].status & BUTTON_POINTER_DEFERRED);
   EXPECT_THAT(drain_queue(), ElementsAre(Pair(1, 1), Pair(1, 4)));
 }
 
@@ -161,7 +161,7 @@ TEST_F(buttons_on, null_pointer_selector_leaves_the_shape_alone) {
   const pointer_shape* before = mouse_getshape();
   mouse_at(A_X, A_Y);
   EXPECT_EQ(mouse_getshape(), before);
-  EXPECT_EQ(buttons.saved_shape, nullptr);
+  EXPECT_EQ(button_data.saved_shape, nullptr);
 }
 
 TEST_F(buttons_on, removing_the_hot_button_restores_the_pointer) {
@@ -169,7 +169,7 @@ TEST_F(buttons_on, removing_the_hot_button_restores_the_pointer) {
   mouse_setshape(&mouse_predefined_shapes[3]);
   mouse_at(A_X, A_Y);
   button_remove(h, 0);
-  EXPECT_EQ(buttons.hot, -1);
+  EXPECT_EQ(button_data.hot, -1);
   EXPECT_EQ(mouse_getshape(), &mouse_predefined_shapes[3]);
 }
 
@@ -231,10 +231,10 @@ TEST_F(buttons_on, withdrawal_behind_a_newer_event_leaves_a_marker) {
 TEST_F(buttons_on, defining_under_the_pointer_and_moving_the_pointer_track_the_hot_button) {
   mouse_screengoto(A_X, A_Y);
   const int16_t h = define_button(100, 50, 164, 74);
-  EXPECT_EQ(buttons.hot, 0);
+  EXPECT_EQ(button_data.hot, 0);
   EXPECT_EQ(mouse_getshape(), &mouse_predefined_shapes[6]);
   mouse_goto(float(OUT_X), float(OUT_Y));
-  EXPECT_EQ(buttons.hot, -1);
+  EXPECT_EQ(button_data.hot, -1);
   mouse_goto(float(A_X), float(A_Y));
   EXPECT_THAT(drain_queue(), ElementsAre(Pair(h, 1), Pair(h, 128), Pair(h, 1)));
 }
@@ -242,12 +242,12 @@ TEST_F(buttons_on, defining_under_the_pointer_and_moving_the_pointer_track_the_h
 TEST_F(buttons_on, disabled_button_hides_the_one_behind_it_from_events_but_not_from_tracking) {
   define_button(100, 50, 164, 74);
   define_button(90, 40, 174, 84);
-  buttons.table[0].status |= BUTTON_DISABLED;
+  button_data.table[0].status |= BUTTON_DISABLED;
   mouse_at(A_X, A_Y);
-  EXPECT_EQ(buttons.hot, -1);
+  EXPECT_EQ(button_data.hot, -1);
   mouse_at(OUT_X, OUT_Y);
   mouse_goto(float(A_X), float(A_Y));
-  EXPECT_EQ(buttons.hot, 1);
+  EXPECT_EQ(button_data.hot, 1);
   EXPECT_THAT(drain_queue(), ElementsAre(Pair(2, 1)));
 }
 
@@ -260,7 +260,7 @@ TEST_F(buttons_on, event_before_init_is_fatal) {
 
 TEST_F(buttons_on, overwritten_stack_guard_is_reported_and_events_go_on) {
   define_button(100, 50, 164, 74);
-  std::memset(buttons.stack, 0, 2);
+  std::memset(button_data.stack, 0, 2);
   ::testing::internal::CaptureStderr();
   mouse_at(A_X, A_Y);
   EXPECT_EQ(::testing::internal::GetCapturedStderr(),
@@ -276,8 +276,8 @@ TEST_F(buttons_on, guard_words_hold_after_a_busy_run) {
     mouse_at(A_X, A_Y, 0);
   }
   uint16_t stack_guard, buffer_guard;
-  std::memcpy(&stack_guard, buttons.stack, 2);
-  std::memcpy(&buffer_guard, buttons.buffer + buttons.buffer_size, 2);
+  std::memcpy(&stack_guard, button_data.stack, 2);
+  std::memcpy(&buffer_guard, button_data.buffer + button_data.buffer_size, 2);
   EXPECT_EQ(stack_guard, BUTTON_GUARD_WORD);
   EXPECT_EQ(buffer_guard, BUTTON_GUARD_WORD);
 }

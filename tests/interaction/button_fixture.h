@@ -13,8 +13,8 @@
 #include "platform/interrupts.h"
 #include "support/test_support.h"
 #include "toolkit/graphics/graphics.h"
-#include "toolkit/interaction/buttons.h"
-#include "toolkit/interaction/mouse.h"
+#include "toolkit/interaction/buttons_internal.h"
+#include "toolkit/interaction/mouse_internal.h"
 
 // Colours that differ in many bits, so that swaps and XOR slips show.
 constexpr uint8_t SCREEN = 1;

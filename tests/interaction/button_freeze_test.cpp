@@ -19,11 +19,11 @@ TEST_F(fresh_system, nested_freezes_count_and_only_the_last_resume_replays) {
   EXPECT_EQ(button_freeze(1), 0);
   EXPECT_EQ(button_freeze(1), -1);
   EXPECT_EQ(button_freeze(0), -2);
-  EXPECT_EQ(buttons.freeze, -1);
+  EXPECT_EQ(button_data.freeze, -1);
   EXPECT_EQ(button_freeze(0), -1);
-  EXPECT_EQ(buttons.freeze, 0);
+  EXPECT_EQ(button_data.freeze, 0);
   EXPECT_EQ(button_freeze(0), 0) << "a resume without a suspend does nothing";
-  EXPECT_EQ(buttons.freeze, 0);
+  EXPECT_EQ(button_data.freeze, 0);
 }
 
 TEST_F(buttons_on, press_while_frozen_is_queued_at_once_and_drawn_at_the_last_resume) {
@@ -34,8 +34,8 @@ TEST_F(buttons_on, press_while_frozen_is_queued_at_once_and_drawn_at_the_last_re
   EXPECT_EQ(button_freeze(1), -1);
   mouse_at(IN_X, IN_Y, 1);
   EXPECT_THAT(drain_queue(), ElementsAre(Pair(h, 2), Pair(h, 256)));
-  EXPECT_TRUE(buttons.table[0].status & BUTTON_DOWN);
-  EXPECT_FALSE(buttons.table[0].status & BUTTON_DRAWN_DOWN);
+  EXPECT_TRUE(button_data.table[0].status & BUTTON_DOWN);
+  EXPECT_FALSE(button_data.table[0].status & BUTTON_DRAWN_DOWN);
   EXPECT_EQ(down_corner(), FACE);
 
   EXPECT_EQ(button_freeze(0), -2);
@@ -45,7 +45,7 @@ TEST_F(buttons_on, press_while_frozen_is_queued_at_once_and_drawn_at_the_last_re
   EXPECT_EQ(button_freeze(0), -1);
   EXPECT_EQ(down_corner(), 0);
   EXPECT_TRUE(region_is(X1 + 3, Y1 + 3, X2 - 2, Y2 - 2, FACE));
-  EXPECT_TRUE(buttons.table[0].status & BUTTON_DRAWN_DOWN);
+  EXPECT_TRUE(button_data.table[0].status & BUTTON_DRAWN_DOWN);
   EXPECT_EQ(pointer_position(), std::make_pair(IN_X + 1, IN_Y + 1))
       << "pointer moved with the face";
 }
@@ -56,11 +56,12 @@ TEST_F(buttons_on, click_while_frozen_leaves_only_the_two_masks_on_the_face) {
   button_freeze(1);
   mouse_at(IN_X, IN_Y, 1);
   mouse_at(IN_X, IN_Y, 0);
-  EXPECT_EQ(buttons.table[0].status & BUTTON_PENDING_MASK, 6 ^ 5);
+  EXPECT_EQ(button_data.table[0].status & BUTTON_PENDING_MASK, 6 ^ 5);
   button_freeze(0);
   EXPECT_TRUE(region_is(X1 + 2, Y1 + 2, X2 - 3, Y2 - 3, FACE ^ 6 ^ 5));
   EXPECT_EQ(px(X1 + 1, Y1 + 1), 15) << "still the up look";
-  EXPECT_EQ(buttons.table[0].status & (BUTTON_DOWN | BUTTON_DRAWN_DOWN | BUTTON_PENDING_MASK), 0);
+  EXPECT_EQ(button_data.table[0].status & (BUTTON_DOWN | BUTTON_DRAWN_DOWN | BUTTON_PENDING_MASK),
+            0);
   EXPECT_EQ(pointer_position(), std::make_pair(IN_X, IN_Y));
 }
 
@@ -68,11 +69,11 @@ TEST_F(buttons_on, removal_while_frozen_happens_at_the_resume) {
   const int16_t h = define_button(X1, Y1, X2, Y2);
   button_freeze(1);
   button_remove(h, 0);
-  EXPECT_TRUE(buttons.table[0].status & BUTTON_REMOVE_PENDING);
-  EXPECT_TRUE(buttons.table[0].status & BUTTON_IN_USE);
+  EXPECT_TRUE(button_data.table[0].status & BUTTON_REMOVE_PENDING);
+  EXPECT_TRUE(button_data.table[0].status & BUTTON_IN_USE);
   EXPECT_EQ(px(X1 + 10, Y1 + 10), FACE);
   button_freeze(0);
-  EXPECT_EQ(buttons.table[0].status, 0);
+  EXPECT_EQ(button_data.table[0].status, 0);
   EXPECT_TRUE(region_is(X1, Y1, X2, Y2, BACK));
 }
 
@@ -107,13 +108,13 @@ TEST_F(buttons_on, drawing_guard_freezes_buttons_and_hides_the_pointer) {
   ASSERT_TRUE(gstate.mouse_active);
 
   _gguard_open();
-  EXPECT_EQ(buttons.freeze, -1);
+  EXPECT_EQ(button_data.freeze, -1);
   EXPECT_FALSE(display_get_pointer().visible);
   gclearscreen();  // nests a guard of its own, and gmove one more
-  EXPECT_EQ(buttons.freeze, -1);
+  EXPECT_EQ(button_data.freeze, -1);
   EXPECT_FALSE(display_get_pointer().visible);
   _gguard_close();
-  EXPECT_EQ(buttons.freeze, 0);
+  EXPECT_EQ(button_data.freeze, 0);
   EXPECT_TRUE(display_get_pointer().visible);
 }
 
@@ -122,10 +123,10 @@ TEST_F(graphics_on, guard_leaves_buttons_and_pointer_alone_when_not_in_use) {
   show.ax = 1;
   mouse_driver(show);
   _gguard_open();
-  EXPECT_EQ(buttons.freeze, 0);
+  EXPECT_EQ(button_data.freeze, 0);
   EXPECT_TRUE(display_get_pointer().visible);
   _gguard_close();
-  EXPECT_EQ(buttons.freeze, 0);
+  EXPECT_EQ(button_data.freeze, 0);
   EXPECT_TRUE(display_get_pointer().visible);
 }
 

@@ -64,28 +64,28 @@ TEST(button_init_order, init_allocates_the_blocks_with_their_guard_words_and_ins
   start_mouse();
   button_init(3, 1023, 101);
   EXPECT_TRUE(gstate.flags & GFLAG_BUTTONS);
-  EXPECT_EQ(buttons.count, 3);
-  EXPECT_EQ(buttons.stack_size, 1022);
-  EXPECT_EQ(std::memcmp(buttons.stack, "**", 2), 0);
-  EXPECT_EQ(buttons.buffer_size, 101);
-  EXPECT_EQ(std::memcmp(buttons.buffer + 101, "**", 2), 0);
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(buttons.table[i].status, 0);
+  EXPECT_EQ(button_data.count, 3);
+  EXPECT_EQ(button_data.stack_size, 1022);
+  EXPECT_EQ(std::memcmp(button_data.stack, "**", 2), 0);
+  EXPECT_EQ(button_data.buffer_size, 101);
+  EXPECT_EQ(std::memcmp(button_data.buffer + 101, "**", 2), 0);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(button_data.table[i].status, 0);
   EXPECT_EQ(mouse_handler.slots[1].routine, button_mouse_event);
   EXPECT_EQ(mouse_handler.slots[1].mask, 127);
-  EXPECT_EQ(mouse.pointer_moved_hook, button_track_pointer);
+  EXPECT_EQ(mouse_data.pointer_moved_hook, button_track_pointer);
 }
 
 TEST_F(buttons_on, second_init_allocates_nothing_and_keeps_the_buttons) {
   const int16_t h = define_button(X1, Y1, X2, Y2);
-  const button_machinery before = buttons;
+  const button_machinery before = button_data;
   mouse_defevent(1, 0, nullptr);
   button_init(3, 10, 10);
-  EXPECT_EQ(buttons.table, before.table);
-  EXPECT_EQ(buttons.stack, before.stack);
-  EXPECT_EQ(buttons.buffer, before.buffer);
-  EXPECT_EQ(buttons.count, 10);
-  EXPECT_EQ(buttons.buffer_size, before.buffer_size);
-  EXPECT_TRUE(buttons.table[h - 1].status & BUTTON_IN_USE);
+  EXPECT_EQ(button_data.table, before.table);
+  EXPECT_EQ(button_data.stack, before.stack);
+  EXPECT_EQ(button_data.buffer, before.buffer);
+  EXPECT_EQ(button_data.count, 10);
+  EXPECT_EQ(button_data.buffer_size, before.buffer_size);
+  EXPECT_TRUE(button_data.table[h - 1].status & BUTTON_IN_USE);
   EXPECT_EQ(mouse_handler.slots[1].routine, button_mouse_event) << "the event routine again";
 }
 
@@ -197,7 +197,7 @@ TEST_F(buttons_on, image_faces_fix_the_size_and_show_up_and_down) {
 
   const int16_t h = button_define(float(X1), float(Y1), 0, 0, FACE, SHADOW, 1, BACK, 0, 0,
                                   up.data(), down.data(), 1, 6, nullptr);
-  const button_record& r = buttons.table[h - 1];
+  const button_record& r = button_data.table[h - 1];
   EXPECT_EQ(r.left, X1 + 2);
   EXPECT_EQ(r.top, Y1 + 2);
   EXPECT_EQ(r.right, X1 + 2 + 19);
@@ -215,7 +215,7 @@ TEST_F(buttons_on, image_faces_fix_the_size_and_show_up_and_down) {
 
   const int16_t flat =
       button_define(300, 200, 0, 0, FACE, SHADOW, 0, BACK, 0, 0, up.data(), nullptr, 1, 6, nullptr);
-  EXPECT_EQ(buttons.table[flat - 1].right, 300 + 1 + 19);
+  EXPECT_EQ(button_data.table[flat - 1].right, 300 + 1 + 19);
   EXPECT_EQ(px(301, 201), 4);
   EXPECT_EQ(px(300, 205), 0);
 }
@@ -226,11 +226,11 @@ TEST_F(buttons_on, write_mode_stack_balances_beyond_its_capacity) {
   EXPECT_EQ(gstate.xor_mode, 0);
   for (int i = 0; i < BUTTON_XOR_STACK_SIZE + 4; ++i) button_restore_xor();
   EXPECT_EQ(gstate.xor_mode, 1);
-  EXPECT_EQ(buttons.xor_depth, 0);
+  EXPECT_EQ(button_data.xor_depth, 0);
   gxor(0);
   button_restore_xor();
   EXPECT_EQ(gstate.xor_mode, 0) << "an empty stack restores nothing";
-  EXPECT_EQ(buttons.xor_depth, 0);
+  EXPECT_EQ(button_data.xor_depth, 0);
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include "platform/runtime.h"
 #include "platform/time_source.h"
 #include "support/test_support.h"
-#include "toolkit/interaction/clock.h"
+#include "toolkit/interaction/clock_internal.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "platform/runtime.h"
 #include "support/test_support.h"
 #include "toolkit/graphics/graphics.h"
-#include "toolkit/interaction/mouse.h"
+#include "toolkit/interaction/mouse_internal.h"
 
 namespace {
 

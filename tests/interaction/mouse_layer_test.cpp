@@ -11,7 +11,7 @@
 #include "platform/mouse_driver.h"
 #include "support/test_support.h"
 #include "toolkit/graphics/graphics.h"
-#include "toolkit/interaction/mouse.h"
+#include "toolkit/interaction/mouse_internal.h"
 
 namespace {
 
@@ -71,7 +71,7 @@ TEST_F(mouse_layer, goto_adds_the_viewport_corner_and_calls_the_hook) {
   constexpr goto_case cases[] = {{0, 0, 100, 50}, {20, 10, 120, 60}};
   gviewport(0, 0, 639, 479);
   mouse_init();
-  mouse.pointer_moved_hook = count_moved;
+  mouse_data.pointer_moved_hook = count_moved;
   for (const goto_case& c : cases) {
     SCOPED_TRACE(testing::Message() << "viewport at " << c.left << "," << c.top);
     gviewport(c.left, c.top, 600, 400);

@@ -8,7 +8,7 @@
 #include "platform/time_source.h"
 #include "support/test_support.h"
 #include "toolkit/interaction/clock.h"
-#include "toolkit/interaction/timers.h"
+#include "toolkit/interaction/timers_internal.h"
 
 namespace {
 
@@ -60,8 +60,8 @@ TEST_F(timers_test, mode1_restarts_from_the_check) {
 TEST_F(timers_test, mode2_shortens_the_next_period_by_the_lateness) {
   set(0, 1000000, 2);
   EXPECT_TRUE(about(check_at(1200000), 1200000.0));
-  EXPECT_TRUE(about(timers.slots[0].target_us, 800000.0));
-  EXPECT_EQ(timers.slots[0].duration_us, 1000000u);
+  EXPECT_TRUE(about(timer_data.slots[0].target_us, 800000.0));
+  EXPECT_EQ(timer_data.slots[0].duration_us, 1000000u);
   EXPECT_EQ(check_at(1990000), 0u);
   EXPECT_TRUE(about(check_at(2010000), 810000.0));
 }
@@ -69,7 +69,7 @@ TEST_F(timers_test, mode2_shortens_the_next_period_by_the_lateness) {
 TEST_F(timers_test, mode2_more_than_a_period_late_runs_a_full_period) {
   set(0, 1000000, 2);
   EXPECT_TRUE(about(check_at(2500000), 2500000.0));
-  EXPECT_EQ(timers.slots[0].target_us, 1000000u);
+  EXPECT_EQ(timer_data.slots[0].target_us, 1000000u);
   EXPECT_EQ(check_at(3490000), 0u);
   EXPECT_NE(check_at(3510000), 0u);
 }
@@ -109,13 +109,13 @@ TEST_F(timers_test, slots_are_independent) {
 TEST_F(timers_test, indexes_outside_the_table_touch_nothing) {
   set(0, 1000000, 1);
   timer_slot before[10];
-  std::memcpy(before, timers.slots, sizeof before);
+  std::memcpy(before, timer_data.slots, sizeof before);
   for (int16_t n : {int16_t(-1), int16_t(10), int16_t(-32768), int16_t(32767)}) {
     SCOPED_TRACE(n);
     timer_set(n, 5, 0);
     EXPECT_EQ(check_at(2000000, n), 0u);
   }
-  EXPECT_EQ(std::memcmp(before, timers.slots, sizeof before), 0);
+  EXPECT_EQ(std::memcmp(before, timer_data.slots, sizeof before), 0);
 }
 
 TEST(timers_without_table, calls_are_ignored) {
@@ -124,7 +124,7 @@ TEST(timers_without_table, calls_are_ignored) {
   timer_set(0, 0, 0);  // no timer_init: no table
   time_advance_to(time_now_ns() + 1000000000);
   EXPECT_EQ(timer_check(0), 0u);
-  EXPECT_EQ(timers.slots, nullptr);
+  EXPECT_EQ(timer_data.slots, nullptr);
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ enum class phase { scene_1, scene_2, scene_3, scene_4, final_wait };
 // Which part of the lesson runs, told by the scenes' own state and by
 // whether a panel's "WEITER" is up (manual mode).
 phase current_phase() {
-  const wave_state start = WAVES_INITIAL;
+  const wave_state start;
   if (waves.intensity_s != start.intensity_s)
     return automatic == 0 && weiter_centre().x < 0 ? phase::final_wait : phase::scene_4;
   if (waves.arc_count > 0) return phase::scene_3;

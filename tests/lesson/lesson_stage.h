@@ -11,7 +11,7 @@
 #include "platform/time_source.h"
 #include "support/test_support.h"
 #include "toolkit/graphics/graphics.h"
-#include "toolkit/interaction/buttons.h"
+#include "toolkit/interaction/buttons_internal.h"
 
 constexpr uint64_t MS = 1000000;  // nanoseconds
 constexpr uint64_t SECOND = 1000 * MS;
@@ -25,8 +25,8 @@ inline void stage_lesson(int16_t automatic_mode = 0) {
   reset_everything();
   automatic = automatic_mode;
   lesson_prepare();
-  registerfarbgidriver(adapter_vga_driver);
-  ginit("", "TARV=3.73", 1);
+  registerfardriver(adapter_vga_driver);
+  ginit("", TARVELIN_VERSION_TAG, 1);
   lesson_start_up();
 }
 
@@ -51,7 +51,8 @@ inline ::testing::AssertionResult region_unchanged(const std::vector<uint8_t>& b
 
 inline int16_t buttons_in_use() {
   int16_t n = 0;
-  for (int16_t i = 0; i < buttons.count; ++i) n += (buttons.table[i].status & BUTTON_IN_USE) != 0;
+  for (int16_t i = 0; i < button_data.count; ++i)
+    n += (button_data.table[i].status & BUTTON_IN_USE) != 0;
   return n;
 }
 
@@ -62,8 +63,8 @@ struct screen_point {
 // The centre of the button in slot 1, where each panel puts "WEITER" ("EXIT"
 // holds slot 0); (-1, -1) when there is none.
 inline screen_point weiter_centre() {
-  if (buttons.count < 2 || (buttons.table[1].status & BUTTON_IN_USE) == 0) return {-1, -1};
-  const button_record& b = buttons.table[1];
+  if (button_data.count < 2 || (button_data.table[1].status & BUTTON_IN_USE) == 0) return {-1, -1};
+  const button_record& b = button_data.table[1];
   return {int16_t((b.left + b.right) / 2), int16_t((b.top + b.bottom) / 2)};
 }
 

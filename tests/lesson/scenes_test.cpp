@@ -61,7 +61,7 @@ TEST(plane_waves, fronts_move_and_wrap) {
   EXPECT_EQ(px(column, 432), 7);
 
   call(scene_plane_waves, 27);
-  const wave_state start = WAVES_INITIAL;
+  const wave_state start;
   for (int k = 0; k < 4; ++k) EXPECT_EQ(waves.front_x[k], start.front_x[k]) << "front " << k;
   EXPECT_EQ(white_columns(240), front_columns());
 }

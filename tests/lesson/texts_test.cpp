@@ -85,7 +85,7 @@ TEST(panel_texts, credit_lines_fit_the_screen_top) {
 }
 
 TEST(scene_state, starts_at_the_program_values) {
-  const wave_state w = WAVES_INITIAL;
+  const wave_state w;
   EXPECT_EQ(w.front_x[0], -15.5f);
   EXPECT_EQ(w.front_x[1], -11.0f);
   EXPECT_EQ(w.front_x[2], -6.5f);

@@ -42,7 +42,7 @@ uint32_t at(const std::vector<uint32_t>& rgb, int x, int y) {
 }
 
 TEST_F(fresh_system, failed_region_compare_writes_the_screen_and_a_diff_and_names_them) {
-  registerfarbgidriver(adapter_vga_driver);
+  registerfardriver(adapter_vga_driver);
   int16_t driver = DETECT, mode = 0;
   initgraph(&driver, &mode, "");
   ASSERT_EQ(graphresult(), ADAPTER_OK);
@@ -89,7 +89,7 @@ TEST_F(fresh_system, failed_region_compare_writes_the_screen_and_a_diff_and_name
 }
 
 TEST_F(fresh_system, passing_region_compare_writes_nothing) {
-  registerfarbgidriver(adapter_vga_driver);
+  registerfardriver(adapter_vga_driver);
   int16_t driver = DETECT, mode = 0;
   initgraph(&driver, &mode, "");
   std::filesystem::remove_all(failure_picture_dir() +

@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include "platform/adapter.h"
+#include "platform/adapter_internal.h"
 #include "platform/display.h"
 #include "support/test_support.h"
 
@@ -14,7 +14,7 @@ class adapter_on : public fresh_system {
  protected:
   void SetUp() override {
     fresh_system::SetUp();
-    registerfarbgidriver(adapter_vga_driver);
+    registerfardriver(adapter_vga_driver);
     int16_t driver = DETECT, mode = 0;
     initgraph(&driver, &mode, "");
     ASSERT_EQ(graphresult(), ADAPTER_OK);

@@ -20,9 +20,9 @@ TEST_F(fresh_system, initgraph_without_the_registered_driver_fails) {
 
 TEST_F(fresh_system, only_the_program_s_driver_registers_and_only_vga_starts) {
   static const uint8_t other_driver[] = "some other driver";
-  EXPECT_EQ(registerfarbgidriver(other_driver), ADAPTER_ERR_INVALID_DRIVER);
+  EXPECT_EQ(registerfardriver(other_driver), ADAPTER_ERR_INVALID_DRIVER);
   EXPECT_EQ(graphresult(), ADAPTER_ERR_INVALID_DRIVER);
-  EXPECT_EQ(registerfarbgidriver(adapter_vga_driver), ADAPTER_DRIVER_VGA);
+  EXPECT_EQ(registerfardriver(adapter_vga_driver), ADAPTER_DRIVER_VGA);
   int16_t driver = 3, mode = 0;
   initgraph(&driver, &mode, "");
   EXPECT_EQ(graphresult(), ADAPTER_ERR_INVALID_DRIVER);
@@ -54,7 +54,7 @@ TEST_F(fresh_system, a_display_that_cannot_open_is_reported_with_its_reason) {
   for (const auto& c : cases) {
     refusal = c.why;
     display_use(&broken_display);
-    registerfarbgidriver(adapter_vga_driver);
+    registerfardriver(adapter_vga_driver);
     int16_t driver = DETECT, mode = 0;
     initgraph(&driver, &mode, "");
     EXPECT_EQ(graphresult(), ADAPTER_ERR_NO_DISPLAY);

@@ -2,10 +2,10 @@
 #include "support/resets.h"
 #include "toolkit/graphics/graphics.h"
 
-void reset_graphics() { gstate = GSTATE_INITIAL; }
+void reset_graphics() { gstate = {}; }
 
 void start_graphics() {
   reset_everything();
-  registerfarbgidriver(adapter_vga_driver);
-  ginit("", "TARV=3.73", 1);
+  registerfardriver(adapter_vga_driver);
+  ginit("", TARVELIN_VERSION_TAG, 1);
 }

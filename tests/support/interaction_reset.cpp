@@ -1,8 +1,8 @@
 #include "support/resets.h"
-#include "toolkit/interaction/buttons.h"
-#include "toolkit/interaction/clock.h"
-#include "toolkit/interaction/mouse.h"
-#include "toolkit/interaction/timers.h"
+#include "toolkit/interaction/buttons_internal.h"
+#include "toolkit/interaction/clock_internal.h"
+#include "toolkit/interaction/mouse_internal.h"
+#include "toolkit/interaction/timers_internal.h"
 
 void reset_interaction() {
   mouse_reset_state();

@@ -2,6 +2,6 @@
 #include "support/resets.h"
 
 void reset_lesson() {
-  waves = WAVES_INITIAL;
+  waves = {};
   automatic = 0;
 }

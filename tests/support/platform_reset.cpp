@@ -1,4 +1,4 @@
-#include "platform/adapter.h"
+#include "platform/adapter_internal.h"
 #include "platform/display.h"
 #include "platform/headless.h"
 #include "platform/mouse_driver.h"

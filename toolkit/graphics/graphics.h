@@ -17,41 +17,51 @@
 //   images.cpp    gimagesize, ggetimage, gputimage
 #pragma once
 
+#include <array>
 #include <cstdint>
 
+// The toolkit's version tag: a caller's tag must begin with it.
+constexpr char TARVELIN_VERSION_TAG[] = "TARV=3.73";
+
 // The toolkit's one state record. Other modules read and write its fields
-// directly.
+// directly. Distances are in pixels or world units as noted; colours are
+// palette indices.
 struct graphics_state {
-  int16_t flags;         // 0: not initialised; bit value 1 initialised, 4 buttons active
-  int16_t mouse_active;  // non-zero while the toolkit manages the mouse pointer
-  int16_t vp_left, vp_right, vp_bottom, vp_top;  // the viewport, absolute pixels, inclusive
-  float scale_x, scale_y;                        // pixels per world unit
-  int16_t screen_width, screen_height;           // set by ginit
-  float win_xmin, win_xmax, win_ymin, win_ymax;  // the world window
-  int16_t color;                                 // drawing colour
-  float cur_x, cur_y;                            // the world current point
-  int16_t saved_direct_video;                    // the direct-video switch as ginit found it
-  int16_t line_pattern;                          // 16-bit line pattern, -1 solid
-  int16_t thick;                                 // non-zero: 3-pixel lines
-  int16_t xor_mode;                              // 0 copy, 1 XOR
-  int16_t fill_color;                            // fill colour
-  int16_t fill_style;                            // adapter fill pattern; 12 = fill_pattern
-  uint8_t fill_pattern[8];                       // user fill pattern, one byte a row
-  int16_t shade_mode;                            // 0 off, 1 vertical line, 2 horizontal, 3 point
-  float shade_x, shade_y;                        // the shading reference
-  int16_t bits_per_pixel;                        // log2 of the number of colours
-  int16_t saved_video_mode;                      // BIOS mode at the first ginit
-  int16_t first_call;                            // 1 until the first ginit
-  char version_tag[10];                          // "TARV=3.73"
+  int16_t flags = 0;          // 0 not initialised; bit value 1 initialised, 4 buttons active
+  int16_t mouse_active = 0;   // non-zero while the toolkit manages the mouse pointer
+  int16_t vp_left = 0;        // the viewport's left column, absolute pixels, inclusive
+  int16_t vp_right = 0;       // its right column
+  int16_t vp_bottom = 0;      // its bottom row
+  int16_t vp_top = 0;         // its top row
+  float scale_x = 1.0f;       // pixels per world unit in x
+  float scale_y = 1.0f;       // pixels per world unit in y
+  int16_t screen_width = 0;   // pixels, set by ginit
+  int16_t screen_height = 0;  // pixels, set by ginit
+  float win_xmin = 0.0f;      // the world window: left edge, world units
+  float win_xmax = 0.0f;      // right edge
+  float win_ymin = 0.0f;      // lower edge
+  float win_ymax = 0.0f;      // upper edge
+  int16_t color = 0;          // drawing colour
+  float cur_x = 0.0f;         // the current point, world units
+  float cur_y = 0.0f;
+  int16_t saved_direct_video = 0;  // the direct-video switch as ginit found it
+  int16_t line_pattern = 0;        // 16-bit line pattern, -1 solid
+  int16_t thick = 0;               // non-zero: 3-pixel lines
+  int16_t xor_mode = 0;            // 0 copy, 1 XOR
+  int16_t fill_color = 0;          // fill colour
+  int16_t fill_style = 0;          // adapter fill pattern; 12 = fill_pattern
+  uint8_t fill_pattern[8] = {};    // user fill pattern, one byte a row, bit 7 leftmost
+  int16_t shade_mode = 0;          // 0 off, 1 to a vertical line, 2 horizontal, 3 a point
+  float shade_x = 0.0f;            // world x of the shading line or point
+  float shade_y = 0.0f;            // world y of the shading line or point
+  int16_t bits_per_pixel = 0;      // log2 of the number of colours
+  int16_t saved_video_mode = 0;    // BIOS video mode at the first ginit
+  int16_t first_call = 1;          // 1 until the first ginit
+  // The toolkit's own tag, zero-terminated.
+  std::array<char, sizeof TARVELIN_VERSION_TAG> version_tag = std::to_array(TARVELIN_VERSION_TAG);
   // Set by button_init: the drawing guard freezes the buttons through it.
   int16_t (*button_freeze_hook)(int16_t suspend) = nullptr;
 };
-
-// The values at program start.
-constexpr graphics_state GSTATE_INITIAL = {
-    0,    0,    0,    0,    0,    0, 1.0f,       1.0f, 0, 0, 0.0f, 0.0f,
-    0.0f, 0.0f, 0,    0.0f, 0.0f, 0, 0,          0,    0, 0, 0,    {0, 0, 0, 0, 0, 0, 0, 0},
-    0,    0.0f, 0.0f, 0,    0,    1, "TARV=3.73"};
 
 extern graphics_state gstate;
 

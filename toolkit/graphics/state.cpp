@@ -3,7 +3,7 @@
 #include "platform/runtime.h"
 #include "toolkit/graphics/graphics.h"
 
-graphics_state gstate = GSTATE_INITIAL;
+graphics_state gstate;
 
 namespace {
 
@@ -23,7 +23,7 @@ void mouse_call(uint16_t function) {
 
 // Only the toolkit's own tag has to match: a caller's tag may go on behind it.
 bool tag_matches(const char* tag) {
-  const char* own = gstate.version_tag;
+  const char* own = gstate.version_tag.data();
   while (*own != '\0' && *own == *tag) {
     ++own;
     ++tag;

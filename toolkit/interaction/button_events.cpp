@@ -2,8 +2,8 @@
 
 #include "platform/interrupts.h"
 #include "toolkit/graphics/graphics.h"
-#include "toolkit/interaction/buttons.h"
-#include "toolkit/interaction/mouse.h"
+#include "toolkit/interaction/buttons_internal.h"
+#include "toolkit/interaction/mouse_internal.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ bool lies_on(const button_record& r, int16_t x, int16_t y) {
 // Inside the freeze the drawing routine only records what is due; the resume
 // draws it at once, or at the end of the outermost freeze.
 void go_down(int16_t index) {
-  button_record& r = buttons.table[index];
+  button_record& r = button_data.table[index];
   button_freeze(1);
   r.status |= BUTTON_DOWN;
   button_draw_down(&r, r.press_mask, 0);
@@ -28,7 +28,7 @@ void go_down(int16_t index) {
 }
 
 void go_up(int16_t index, uint8_t mask) {
-  button_record& r = buttons.table[index];
+  button_record& r = button_data.table[index];
   button_freeze(1);
   r.status &= uint16_t(~BUTTON_DOWN);
   button_draw_up(&r, mask, 0);
@@ -39,45 +39,45 @@ void go_up(int16_t index, uint8_t mask) {
 // of the hot button is drawn and a disabled button under the pointer hides
 // those behind it; the main line does neither.
 void hover(int16_t x, int16_t y, bool event_time) {
-  if (buttons.hot >= 0) {
-    button_record& r = buttons.table[buttons.hot];
+  if (button_data.hot >= 0) {
+    button_record& r = button_data.table[button_data.hot];
     if (lies_on(r, x, y)) {
       if (event_time && (r.status & BUTTON_PENDING_MASK))
-        button_invert(int16_t(buttons.hot + 1), 0, 0);
+        button_invert(int16_t(button_data.hot + 1), 0, 0);
     } else {
-      const int16_t old = buttons.hot;
-      buttons.hot = -1;
+      const int16_t old = button_data.hot;
+      button_data.hot = -1;
       r.status &= uint16_t(~BUTTON_POINTER_DEFERRED);
       if (!(r.status & BUTTON_DISABLED)) {
         button_restore_pointer();
         button_post(old, BUTTON_EV_LEAVE, r.callback);
         if ((r.status & BUTTON_DOWN) && !(r.status & BUTTON_LATCHED)) {
           go_up(old, r.press_mask);
-          buttons.armed = old;
+          button_data.armed = old;
           button_post(old, BUTTON_EV_UP, r.callback);
         }
       }
       if (r.status & BUTTON_PENDING_MASK) button_invert(int16_t(old + 1), 0, 0);
     }
   }
-  if (buttons.hot != -1) return;
+  if (button_data.hot != -1) return;
 
-  for (int16_t i = 0; i < buttons.count; ++i) {
-    button_record& r = buttons.table[i];
+  for (int16_t i = 0; i < button_data.count; ++i) {
+    button_record& r = button_data.table[i];
     if (!(r.status & BUTTON_IN_USE) || !lies_on(r, x, y)) continue;
     if (r.status & BUTTON_DISABLED) {
       if (event_time) return;
       continue;
     }
-    buttons.hot = i;
-    if ((r.mouse_mask & buttons.held) && i != buttons.armed)
+    button_data.hot = i;
+    if ((r.mouse_mask & button_data.held) && i != button_data.armed)
       r.status |= BUTTON_POINTER_DEFERRED;
     else
       button_set_pointer(&r);
     button_post(i, BUTTON_EV_ENTER, r.callback);
-    if (i == buttons.armed && !(r.status & BUTTON_DOWN)) {
+    if (i == button_data.armed && !(r.status & BUTTON_DOWN)) {
       go_down(i);
-      buttons.armed = -1;
+      button_data.armed = -1;
       button_post(i, BUTTON_EV_DOWN, r.callback);
     }
     return;
@@ -85,8 +85,8 @@ void hover(int16_t x, int16_t y, bool event_time) {
 }
 
 void press_and_release(int16_t event) {
-  const int16_t hot = buttons.hot;
-  button_record& r = buttons.table[hot];
+  const int16_t hot = button_data.hot;
+  button_record& r = button_data.table[hot];
   const uint16_t e = uint16_t(event) & r.mouse_mask;
   if (e & EVENT_PRESS_BITS) {
     button_post(hot, int16_t(e & EVENT_PRESS_BITS), r.callback);
@@ -98,7 +98,7 @@ void press_and_release(int16_t event) {
   }
   const int16_t release = int16_t(e & EVENT_RELEASE_BITS);
   button_post(hot, release, r.callback);
-  const bool none_held = (r.mouse_mask & buttons.held) == 0;
+  const bool none_held = (r.mouse_mask & button_data.held) == 0;
   if ((r.status & BUTTON_DOWN) && !(r.status & BUTTON_LATCHED) && none_held) {
     go_up(hot, r.release_mask);
     button_post(hot, BUTTON_EV_UP, r.callback);
@@ -111,11 +111,11 @@ void press_and_release(int16_t event) {
 }
 
 void release_outside(int16_t event) {
-  if (buttons.armed < 0) return;
-  const button_record& armed = buttons.table[buttons.armed];
+  if (button_data.armed < 0) return;
+  const button_record& armed = button_data.table[button_data.armed];
   if (uint16_t(event) & armed.mouse_mask)
     button_post(-1, int16_t(event & EVENT_RELEASE_BITS), armed.callback);
-  if ((armed.mouse_mask & buttons.held) == 0) buttons.armed = -1;
+  if ((armed.mouse_mask & button_data.held) == 0) button_data.armed = -1;
 }
 
 }  // namespace
@@ -127,16 +127,16 @@ void button_mouse_event(int16_t event, int16_t state, int16_t x, int16_t y) {
   if (state & 1) held |= 0x06;
   if (state & 2) held |= 0x18;
   if (state & 4) held |= 0x60;
-  buttons.held = held;
+  button_data.held = held;
 
   hover(x, y, true);
-  if (buttons.hot >= 0 && (uint16_t(event) & buttons.table[buttons.hot].mouse_mask))
+  if (button_data.hot >= 0 && (uint16_t(event) & button_data.table[button_data.hot].mouse_mask))
     press_and_release(event);
-  if (buttons.hot == -1 && (event & EVENT_RELEASE_BITS)) release_outside(event);
+  if (button_data.hot == -1 && (event & EVENT_RELEASE_BITS)) release_outside(event);
 
-  if (buttons.stack != nullptr) {
+  if (button_data.stack != nullptr) {
     uint16_t guard;
-    std::memcpy(&guard, buttons.stack, sizeof guard);
+    std::memcpy(&guard, button_data.stack, sizeof guard);
     if (guard != BUTTON_GUARD_WORD) _gmessage(MESSAGE_STACK_OVERFLOW);
   }
 }
@@ -155,45 +155,45 @@ void button_track_pointer() {
 void button_post(int16_t index, int16_t code, button_callback callback) {
   const int16_t handle = int16_t(index + 1);
   const int16_t n =
-      int16_t(buttons.write_index + 1 == BUTTON_QUEUE_SIZE ? 0 : buttons.write_index + 1);
+      int16_t(button_data.write_index + 1 == BUTTON_QUEUE_SIZE ? 0 : button_data.write_index + 1);
 
   uint16_t saved = interrupts_save_disable();
-  const bool queued = n != buttons.read_index;
+  const bool queued = n != button_data.read_index;
   if (queued) {
-    buttons.queue[n] = {handle, code};
-    buttons.write_index = n;
+    button_data.queue[n] = {handle, code};
+    button_data.write_index = n;
   } else {
-    buttons.queue[buttons.write_index] = {-1, BUTTON_EV_OVERFLOW};
+    button_data.queue[button_data.write_index] = {-1, BUTTON_EV_OVERFLOW};
   }
   interrupts_restore(saved);
 
   if (callback == nullptr) return;
   if (callback(handle, code) != 0 || !queued) return;
   saved = interrupts_save_disable();
-  if (buttons.write_index == n)
-    buttons.write_index = int16_t(n == 0 ? BUTTON_QUEUE_SIZE - 1 : n - 1);
+  if (button_data.write_index == n)
+    button_data.write_index = int16_t(n == 0 ? BUTTON_QUEUE_SIZE - 1 : n - 1);
   else
-    buttons.queue[n] = {-1, 0};  // events posted by the callback stay behind it
+    button_data.queue[n] = {-1, 0};  // events posted by the callback stay behind it
   interrupts_restore(saved);
 }
 
 int16_t button_event(int16_t* code) {
   button_require_active();
-  if (buttons.read_index == buttons.write_index) {
+  if (button_data.read_index == button_data.write_index) {
     *code = 0;
     return 0;
   }
   const int16_t next =
-      int16_t(buttons.read_index + 1 == BUTTON_QUEUE_SIZE ? 0 : buttons.read_index + 1);
-  const button_queue_entry entry = buttons.queue[next];
-  buttons.read_index = next;
+      int16_t(button_data.read_index + 1 == BUTTON_QUEUE_SIZE ? 0 : button_data.read_index + 1);
+  const button_queue_entry entry = button_data.queue[next];
+  button_data.read_index = next;
   *code = entry.code;
   return entry.handle;
 }
 
 void button_set_pointer(button_record* record) {
-  if (record->pointer == 0 || buttons.saved_shape != nullptr) return;
-  buttons.saved_shape = mouse_getshape();
+  if (record->pointer == 0 || button_data.saved_shape != nullptr) return;
+  button_data.saved_shape = mouse_getshape();
   const button_pointer v = record->pointer;
   if ((v >> 16) == 0 && (v & 0xFFFF) != 0xFFFF)
     mouse_shape(int16_t(v & 0xFFFF));
@@ -202,7 +202,7 @@ void button_set_pointer(button_record* record) {
 }
 
 void button_restore_pointer() {
-  if (buttons.saved_shape == nullptr) return;
-  mouse_setshape(buttons.saved_shape);
-  buttons.saved_shape = nullptr;
+  if (button_data.saved_shape == nullptr) return;
+  mouse_setshape(button_data.saved_shape);
+  button_data.saved_shape = nullptr;
 }

@@ -1,5 +1,5 @@
 #include "platform/interrupts.h"
-#include "toolkit/interaction/buttons.h"
+#include "toolkit/interaction/buttons_internal.h"
 
 namespace {
 
@@ -8,8 +8,8 @@ constexpr uint16_t KEEP_ON_REPLAY = 0xFE00;  // everything but the pending mask 
 // One pass over the table; true when it drew anything.
 bool replay_pass() {
   bool worked = false;
-  for (int16_t index = 0; index < buttons.count; ++index) {
-    button_record* record = &buttons.table[index];
+  for (int16_t index = 0; index < button_data.count; ++index) {
+    button_record* record = &button_data.table[index];
     const uint16_t saved = interrupts_save_disable();
     const uint16_t f = record->status;
     record->status &= KEEP_ON_REPLAY;
@@ -36,19 +36,19 @@ bool replay_pass() {
 // A counter, not a flag: the drawing guard nests, and only the resume that
 // closes the outermost freeze draws what fell due.
 int16_t button_freeze(int16_t suspend) {
-  const int16_t before = buttons.freeze;
+  const int16_t before = button_data.freeze;
   if (suspend != 0) {
-    --buttons.freeze;
+    --button_data.freeze;
     return before;
   }
   if (before == 0) return 0;
-  ++buttons.freeze;
-  if (buttons.freeze != 0) return before;
+  ++button_data.freeze;
+  if (button_data.freeze != 0) return before;
 
   // Events during the replay are only recorded; the passes pick them up.
-  buttons.freeze = -1;
+  button_data.freeze = -1;
   while (replay_pass()) {
   }
-  buttons.freeze = 0;
+  button_data.freeze = 0;
   return -1;
 }

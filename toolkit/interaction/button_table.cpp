@@ -4,10 +4,10 @@
 #include "platform/adapter.h"
 #include "platform/interrupts.h"
 #include "toolkit/graphics/graphics.h"
-#include "toolkit/interaction/buttons.h"
-#include "toolkit/interaction/mouse.h"
+#include "toolkit/interaction/buttons_internal.h"
+#include "toolkit/interaction/mouse_internal.h"
 
-button_machinery buttons = BUTTONS_INITIAL;
+button_machinery button_data;
 
 namespace {
 
@@ -32,8 +32,9 @@ int16_t screen_y(float y) { return int16_t(_gdevy(y) + gstate.vp_top); }
 int16_t dev_x(int x) { return int16_t(x - gstate.vp_left); }
 int16_t dev_y(int y) { return int16_t(y - gstate.vp_top); }
 
-// The user pattern has to go back through setfillpattern; setfillstyle does
-// not accept pattern 12.
+// The user pattern has to go back through setfillpattern: setfillstyle takes
+// pattern 12 but only selects the user bits in force, which a drawing in
+// between may have replaced.
 struct saved_fill {
   fill_settings settings;
   uint8_t pattern[8];
@@ -76,25 +77,25 @@ void button_init(int16_t max_buttons, int16_t stack_size, int16_t buffer_size) {
   }
   gstate.flags |= GFLAG_BUTTONS;
   // A later ginit drops the flag; the blocks of the earlier start go.
-  std::free(buttons.table);
-  std::free(buttons.stack);
-  std::free(buttons.buffer);
+  std::free(button_data.table);
+  std::free(button_data.stack);
+  std::free(button_data.buffer);
   // The table is sized in full width: a 16-bit byte count would wrap for
   // large tables and leave button_count slots pointing past the block.
   const size_t slots = max_buttons > 0 ? size_t(max_buttons) : 1;
-  buttons.table = static_cast<button_record*>(allocate(slots * sizeof(button_record)));
-  buttons.count = max_buttons;
+  button_data.table = static_cast<button_record*>(allocate(slots * sizeof(button_record)));
+  button_data.count = max_buttons;
 
-  buttons.stack_size = uint16_t(uint16_t(stack_size) & 0xFFFE);
-  buttons.stack = static_cast<uint8_t*>(allocate(size_t(buttons.stack_size) + 2));
-  write_guard(buttons.stack);
+  button_data.stack_size = uint16_t(uint16_t(stack_size) & 0xFFFE);
+  button_data.stack = static_cast<uint8_t*>(allocate(size_t(button_data.stack_size) + 2));
+  write_guard(button_data.stack);
 
-  buttons.buffer_size = uint16_t(buffer_size);
-  buttons.buffer = static_cast<uint8_t*>(allocate(size_t(buttons.buffer_size) + 2));
-  write_guard(buttons.buffer + buttons.buffer_size);
+  button_data.buffer_size = uint16_t(buffer_size);
+  button_data.buffer = static_cast<uint8_t*>(allocate(size_t(button_data.buffer_size) + 2));
+  write_guard(button_data.buffer + button_data.buffer_size);
 
   mouse_defevent(1, 127, button_mouse_event);
-  mouse.pointer_moved_hook = button_track_pointer;
+  mouse_data.pointer_moved_hook = button_track_pointer;
   gstate.button_freeze_hook = button_freeze;
 }
 
@@ -115,9 +116,9 @@ int16_t button_define(float x1, float y1, float x2, float y2, int16_t face_color
   button_save_xor();
 
   int16_t index = 0;
-  while (index < buttons.count && (buttons.table[index].status & BUTTON_IN_USE)) ++index;
-  if (index >= buttons.count) _gfatal(MESSAGE_TOO_MANY);
-  button_record& record = buttons.table[index];
+  while (index < button_data.count && (button_data.table[index].status & BUTTON_IN_USE)) ++index;
+  if (index >= button_data.count) _gfatal(MESSAGE_TOO_MANY);
+  button_record& record = button_data.table[index];
 
   record.left = screen_x(x1);
   record.top = screen_y(y1);
@@ -163,7 +164,7 @@ void button_label(int16_t handle, int16_t face_color, const char* text, int16_t 
   button_require_active();
   _gguard_open();
   button_save_xor();
-  const button_record& record = buttons.table[button_check_handle(handle)];
+  const button_record& record = button_data.table[button_check_handle(handle)];
 
   const int shift = (record.status & BUTTON_DRAWN_DOWN) ? record.depth : 0;
   const int left = record.left + shift, top = record.top + shift;
@@ -203,8 +204,8 @@ void button_label(int16_t handle, int16_t face_color, const char* text, int16_t 
 void button_remove(int16_t handle, int16_t mode) {
   button_require_active();
   const int16_t index = button_check_handle(handle);
-  button_record& record = buttons.table[index];
-  if (buttons.freeze != 0 && mode != 511) {
+  button_record& record = button_data.table[index];
+  if (button_data.freeze != 0 && mode != 511) {
     const uint16_t saved = interrupts_save_disable();
     record.status |= BUTTON_REMOVE_PENDING;
     interrupts_restore(saved);
@@ -219,11 +220,11 @@ void button_remove(int16_t handle, int16_t mode) {
   setfillstyle(ADAPTER_FILL_SOLID, record.back_color);
 
   const uint16_t saved = interrupts_save_disable();
-  if (buttons.hot == index) {
-    buttons.hot = -1;
+  if (button_data.hot == index) {
+    button_data.hot = -1;
     button_restore_pointer();
   }
-  if (buttons.armed == index) buttons.armed = -1;
+  if (button_data.armed == index) button_data.armed = -1;
   interrupts_restore(saved);
 
   const int d = record.depth;
@@ -238,7 +239,7 @@ void button_remove(int16_t handle, int16_t mode) {
 
 void button_coords(int16_t handle, float* x1, float* y1, float* x2, float* y2) {
   button_require_active();
-  const button_record& record = buttons.table[button_check_handle(handle)];
+  const button_record& record = button_data.table[button_check_handle(handle)];
   *x1 = float(_gworldx(dev_x(record.left)));
   *y1 = float(_gworldy(dev_y(record.top)));
   *x2 = float(_gworldx(dev_x(record.right)));
@@ -247,7 +248,7 @@ void button_coords(int16_t handle, float* x1, float* y1, float* x2, float* y2) {
 
 int16_t button_check_handle(int16_t handle) {
   const int index = handle - 1;
-  if (index < 0 || index >= buttons.count || !(buttons.table[index].status & BUTTON_IN_USE))
+  if (index < 0 || index >= button_data.count || !(button_data.table[index].status & BUTTON_IN_USE))
     _gfatal(MESSAGE_INVALID_HANDLE);
   return int16_t(index);
 }
@@ -256,19 +257,21 @@ int16_t button_check_handle(int16_t handle) {
 // copy mode back: such a save runs inside others that already turned XOR off.
 void button_save_xor() {
   const int16_t mode = gxor(0);
-  if (buttons.xor_depth < BUTTON_XOR_STACK_SIZE) buttons.xor_stack[buttons.xor_depth] = mode;
-  ++buttons.xor_depth;
+  if (button_data.xor_depth < BUTTON_XOR_STACK_SIZE)
+    button_data.xor_stack[button_data.xor_depth] = mode;
+  ++button_data.xor_depth;
 }
 
 void button_restore_xor() {
-  if (buttons.xor_depth == 0) return;
-  --buttons.xor_depth;
-  gxor(buttons.xor_depth < BUTTON_XOR_STACK_SIZE ? buttons.xor_stack[buttons.xor_depth] : 0);
+  if (button_data.xor_depth == 0) return;
+  --button_data.xor_depth;
+  gxor(button_data.xor_depth < BUTTON_XOR_STACK_SIZE ? button_data.xor_stack[button_data.xor_depth]
+                                                     : 0);
 }
 
 void button_reset_state() {
-  std::free(buttons.table);
-  std::free(buttons.stack);
-  std::free(buttons.buffer);
-  buttons = BUTTONS_INITIAL;
+  std::free(button_data.table);
+  std::free(button_data.stack);
+  std::free(button_data.buffer);
+  button_data = {};
 }

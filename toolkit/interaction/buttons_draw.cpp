@@ -4,8 +4,8 @@
 #include "platform/adapter.h"
 #include "platform/interrupts.h"
 #include "toolkit/graphics/graphics.h"
-#include "toolkit/interaction/buttons.h"
-#include "toolkit/interaction/mouse.h"
+#include "toolkit/interaction/buttons_internal.h"
+#include "toolkit/interaction/mouse_internal.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ size_t row_bytes(int width) { return size_t((width + 7) / 8) * size_t(gstate.bit
 bool face_fits(int left, int top, int right, int bottom) {
   const uint16_t adapter_bytes = imagesize(dev_x(left), dev_y(top), dev_x(right), dev_y(bottom));
   const size_t planar = 4 + size_t(bottom - top + 1) * row_bytes(right - left + 1);
-  if (adapter_bytes != 0xFFFF && std::max<size_t>(adapter_bytes, planar) <= buttons.buffer_size)
+  if (adapter_bytes != 0xFFFF && std::max<size_t>(adapter_bytes, planar) <= button_data.buffer_size)
     return true;
   _gmessage(MESSAGE_BUFFER_TOO_SMALL);
   return false;
@@ -55,7 +55,7 @@ bool face_fits(int left, int top, int right, int bottom) {
 
 void check_buffer_guard() {
   uint16_t guard;
-  std::memcpy(&guard, buttons.buffer + buttons.buffer_size, sizeof guard);
+  std::memcpy(&guard, button_data.buffer + button_data.buffer_size, sizeof guard);
   if (guard != BUTTON_GUARD_WORD) _gmessage(MESSAGE_BUFFER_TOO_SMALL);
 }
 
@@ -64,9 +64,9 @@ bool plane_set(int plane, uint8_t m) { return (m >> (gstate.bits_per_pixel - 1 -
 
 void mask_image(uint8_t m) {
   uint16_t header[2];
-  std::memcpy(header, buttons.buffer, sizeof header);
+  std::memcpy(header, button_data.buffer, sizeof header);
   const size_t plane_bytes = size_t(header[0] + 1 + 7) / 8;
-  uint8_t* p = buttons.buffer + sizeof header;
+  uint8_t* p = button_data.buffer + sizeof header;
   for (int row = 0; row <= header[1]; ++row)
     for (int plane = 0; plane < gstate.bits_per_pixel; ++plane, p += plane_bytes)
       if (plane_set(plane, m))
@@ -76,9 +76,9 @@ void mask_image(uint8_t m) {
 
 void build_solid_image(int width, int height, uint8_t m) {
   const uint16_t header[2] = {uint16_t(width - 1), uint16_t(height - 1)};
-  std::memcpy(buttons.buffer, header, sizeof header);
+  std::memcpy(button_data.buffer, header, sizeof header);
   const size_t plane_bytes = size_t(width + 7) / 8;
-  uint8_t* p = buttons.buffer + sizeof header;
+  uint8_t* p = button_data.buffer + sizeof header;
   for (int row = 0; row < height; ++row)
     for (int plane = 0; plane < gstate.bits_per_pixel; ++plane, p += plane_bytes)
       std::memset(p, plane_set(plane, m) ? 0xFF : 0x00, plane_bytes);
@@ -91,11 +91,11 @@ void build_solid_image(int width, int height, uint8_t m) {
 void move_face(button_record* record, int16_t mask, int left, int top, int right, int bottom,
                int to_x, int to_y) {
   const bool fits = face_fits(left, top, right, bottom);
-  if (fits) getimage(dev_x(left), dev_y(top), dev_x(right), dev_y(bottom), buttons.buffer);
+  if (fits) getimage(dev_x(left), dev_y(top), dev_x(right), dev_y(bottom), button_data.buffer);
   const uint8_t m = take_mask(record, mask);
   if (!fits) return;
   mask_image(m);
-  putimage(dev_x(to_x), dev_y(to_y), buttons.buffer, ADAPTER_COPY);
+  putimage(dev_x(to_x), dev_y(to_y), button_data.buffer, ADAPTER_COPY);
 }
 
 // A flat face has nowhere to move; its colours are XOR-ed in place.
@@ -105,12 +105,12 @@ void xor_face(button_record* record, int16_t mask, int left, int top, int right,
   const uint8_t m = take_mask(record, mask);
   if (!fits) return;
   build_solid_image(right - left + 1, bottom - top + 1, m);
-  putimage(dev_x(left), dev_y(top), buttons.buffer, ADAPTER_XOR);
+  putimage(dev_x(left), dev_y(top), button_data.buffer, ADAPTER_XOR);
 }
 
 // The pointer moves with the face so that it stays on the same spot of it.
 void move_pointer_with(const button_record* record, int dx) {
-  if (record - buttons.table != buttons.hot) return;
+  if (record - button_data.table != button_data.hot) return;
   int16_t x, y;
   mouse_screenpos(&x, &y);
   mouse_screengoto(int16_t(x + dx), int16_t(y + dx));
@@ -201,7 +201,7 @@ void give_back_pen(const saved_pen& saved) {
 }  // namespace
 
 void button_draw_up(button_record* record, int16_t mask, int16_t mode) {
-  if (buttons.freeze != 0 && mode != REPLAY) {
+  if (button_data.freeze != 0 && mode != REPLAY) {
     if (mode == FIRST_DRAWING) _gfatal(MESSAGE_FROZEN);
     defer_mask(record, mask);
     return;
@@ -236,7 +236,7 @@ void button_draw_up(button_record* record, int16_t mask, int16_t mode) {
 }
 
 void button_draw_down(button_record* record, int16_t mask, int16_t mode) {
-  if (buttons.freeze != 0 && mode != REPLAY) {
+  if (button_data.freeze != 0 && mode != REPLAY) {
     defer_mask(record, mask);
     return;
   }
@@ -267,8 +267,8 @@ void button_draw_down(button_record* record, int16_t mask, int16_t mode) {
 
 void button_invert(int16_t handle, int16_t mask, int16_t mode) {
   button_require_active();
-  button_record* record = &buttons.table[button_check_handle(handle)];
-  if (buttons.freeze != 0 && mode != REPLAY) {
+  button_record* record = &button_data.table[button_check_handle(handle)];
+  if (button_data.freeze != 0 && mode != REPLAY) {
     defer_mask(record, mask);
     return;
   }
@@ -282,7 +282,7 @@ void button_invert(int16_t handle, int16_t mask, int16_t mode) {
 
   _gguard_open();
   button_save_xor();
-  if (fits) putimage(dev_x(L), dev_y(T), buttons.buffer, ADAPTER_XOR);
+  if (fits) putimage(dev_x(L), dev_y(T), button_data.buffer, ADAPTER_XOR);
   button_restore_xor();
   _gguard_close();
   button_freeze(0);

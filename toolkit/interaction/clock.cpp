@@ -1,13 +1,13 @@
 // Microsecond time on channel 0 of the interval timer, with the clock
 // interrupt's latency and the cost of a measurement calibrated at open.
-#include "toolkit/interaction/clock.h"
+#include "toolkit/interaction/clock_internal.h"
 
 #include <cstdlib>
 
 #include "platform/interrupts.h"
 #include "platform/pc_timer.h"
 
-clock_state clock_data = CLOCK_INITIAL;
+clock_state clock_data;
 
 namespace {
 
@@ -196,5 +196,5 @@ void clock_stop(int16_t i) {
 
 void clock_reset_state() {
   std::free(clock_data.records);
-  clock_data = CLOCK_INITIAL;
+  clock_data = {};
 }

@@ -1,19 +1,12 @@
 // The mouse layer over the driver: reset, pointer on and off, position in
 // world coordinates and in screen pixels, range, text and graphics pointers.
-#include "toolkit/interaction/mouse.h"
+#include "toolkit/interaction/mouse_internal.h"
 
 #include "platform/mouse_driver.h"
 #include "platform/runtime.h"
 #include "toolkit/graphics/graphics.h"
 
 namespace {
-
-constexpr mouse_state MOUSE_INITIAL = {
-    0,                            // mouse_buttons: no mouse until mouse_init
-    nullptr,                      // pointer_moved_hook: set by the button machinery
-    &mouse_predefined_shapes[0],  // current_shape: the arrow until a shape is set
-    0,                            // exit_registered
-};
 
 constexpr uint16_t DRIVER_RESET = 0x00;
 constexpr uint16_t DRIVER_SHOW = 0x01;
@@ -40,7 +33,7 @@ void require_active() {
 
 }  // namespace
 
-mouse_state mouse = MOUSE_INITIAL;
+mouse_state mouse_data;
 
 int16_t mouse_init() {
   // Without a pointing device the reset is skipped, but a pointer shown by an
@@ -48,21 +41,21 @@ int16_t mouse_init() {
   if (mouse_driver_present()) {
     gstate.mouse_active = 1;
     mouse_regs reset = driver_call(DRIVER_RESET);
-    mouse.mouse_buttons = reset.ax != 0 ? int16_t(reset.bx) : int16_t(0);
+    mouse_data.mouse_buttons = reset.ax != 0 ? int16_t(reset.bx) : int16_t(0);
     mouse_textcursor(0, 1, 1);
-    if (mouse.exit_registered == 0) {
+    if (mouse_data.exit_registered == 0) {
       rt_atexit(mouse_exit);
-      mouse.exit_registered = 1;
+      mouse_data.exit_registered = 1;
     }
     mouse_screenrange(gstate.vp_left, gstate.vp_top, gstate.vp_right, gstate.vp_bottom);
     mouse_screengoto(int16_t((gstate.vp_left + gstate.vp_right) / 2),
                      int16_t((gstate.vp_top + gstate.vp_bottom) / 2));
   } else {
-    mouse.mouse_buttons = 0;
+    mouse_data.mouse_buttons = 0;
   }
   if (gstate.mouse_active != 0) mouse_on();
-  if (mouse.mouse_buttons == 0) _gfatal(MOUSE_MESSAGE_NO_DRIVER);
-  return mouse.mouse_buttons;
+  if (mouse_data.mouse_buttons == 0) _gfatal(MOUSE_MESSAGE_NO_DRIVER);
+  return mouse_data.mouse_buttons;
 }
 
 void mouse_on() {
@@ -88,7 +81,7 @@ void mouse_goto(float x, float y) {
   int16_t screen_y = int16_t(_gdevy(y) + gstate.vp_top);
   int16_t screen_x = int16_t(_gdevx(x) + gstate.vp_left);
   mouse_screengoto(screen_x, screen_y);
-  if (mouse.pointer_moved_hook != nullptr) mouse.pointer_moved_hook();
+  if (mouse_data.pointer_moved_hook != nullptr) mouse_data.pointer_moved_hook();
 }
 
 int16_t mouse_screenpos(int16_t* x, int16_t* y) {
@@ -124,12 +117,12 @@ void mouse_setshape(const pointer_shape* shape) {
   // The driver takes the screen mask and the cursor mask behind it as one block.
   driver_call(DRIVER_GRAPHICS_POINTER, uint16_t(shape->hot_x), uint16_t(shape->hot_y), 0,
               shape->screen_mask);
-  mouse.current_shape = shape;
+  mouse_data.current_shape = shape;
 }
 
 const pointer_shape* mouse_getshape() {
   require_active();
-  return mouse.current_shape;
+  return mouse_data.current_shape;
 }
 
 void mouse_exit() {
@@ -139,6 +132,6 @@ void mouse_exit() {
 }
 
 void mouse_reset_state() {
-  mouse = MOUSE_INITIAL;
-  mouse_handler = mouse_handler_state{};  // all zero, as at program start
+  mouse_data = {};
+  mouse_handler = {};
 }

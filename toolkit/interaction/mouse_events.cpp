@@ -5,20 +5,9 @@
 #include "platform/mouse_driver.h"
 #include "platform/runtime.h"
 #include "toolkit/graphics/graphics.h"
-#include "toolkit/interaction/mouse.h"
+#include "toolkit/interaction/mouse_internal.h"
 
-mouse_handler_state mouse_handler = {
-    {{nullptr, 0}, {nullptr, 0}},  // slots: 0 the application's, 1 the button machinery's
-    0,                             // installed: the driver has mouse_event_handler
-    nullptr,                       // previous_routine: the driver's before the toolkit's
-    0,                             // previous_mask
-    0,                             // event: driver event bits being handled
-    0,                             // state: button state reported with it
-    0,                             // x
-    0,                             // y
-    0,                             // tracked: mouse buttons down as far as seen
-    0,                             // nesting: calls of the handler running
-};
+mouse_handler_state mouse_handler;
 
 namespace {
 

@@ -1,10 +1,10 @@
 // Software timers: polled slots over the clock's stamps.
-#include "toolkit/interaction/timers.h"
+#include "toolkit/interaction/timers_internal.h"
 
 #include <algorithm>
 #include <cstdlib>
 
-timer_state timers = TIMERS_INITIAL;
+timer_state timer_data;
 
 namespace {
 
@@ -15,18 +15,18 @@ constexpr int16_t MODE_CATCH_UP = 2;
 // A bad index, or no table after a failed or missing timer_init, reaches no
 // memory: the call is ignored.
 timer_slot* slot_at(int16_t n) {
-  if (timers.slots == nullptr || n < 0 || n >= timers.count) return nullptr;
-  return &timers.slots[n];
+  if (timer_data.slots == nullptr || n < 0 || n >= timer_data.count) return nullptr;
+  return &timer_data.slots[n];
 }
 
 }  // namespace
 
 int16_t timer_init() {
-  if (timers.count <= 0) return 0;
-  auto* table = static_cast<timer_slot*>(std::calloc(size_t(timers.count), sizeof(timer_slot)));
+  if (timer_data.count <= 0) return 0;
+  auto* table = static_cast<timer_slot*>(std::calloc(size_t(timer_data.count), sizeof(timer_slot)));
   if (table == nullptr) return 0;
-  std::free(timers.slots);  // a second init must not leak the first table
-  timers.slots = table;
+  std::free(timer_data.slots);  // a second init must not leak the first table
+  timer_data.slots = table;
   return 1;
 }
 
@@ -68,6 +68,6 @@ uint32_t timer_check(int16_t n) {
 }
 
 void timer_reset_state() {
-  std::free(timers.slots);
-  timers = TIMERS_INITIAL;
+  std::free(timer_data.slots);
+  timer_data = {};
 }

@@ -9,8 +9,8 @@
 #include "platform/interrupts.h"
 #include "platform/picture_writers.h"
 #include "toolkit/graphics/graphics.h"
-#include "toolkit/interaction/buttons.h"
-#include "toolkit/interaction/mouse.h"
+#include "toolkit/interaction/buttons_internal.h"
+#include "toolkit/interaction/mouse_internal.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ void press_and_keep(int16_t handle) {
   const int16_t y = int16_t(_gdevy((y1 + y2) / 2) + gstate.vp_top);
   mouse_to_screen(x, y, 0);
   mouse_to_screen(x, y, 1);
-  buttons.table[handle - 1].status |= BUTTON_LATCHED;
+  button_data.table[handle - 1].status |= BUTTON_LATCHED;
   mouse_to_screen(5, 5, 1);
   mouse_to_screen(5, 5, 0);
 }
@@ -69,8 +69,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   platform_use_headless_display();
-  registerfarbgidriver(adapter_vga_driver);
-  ginit("", "TARV=3.73", 1);
+  registerfardriver(adapter_vga_driver);
+  ginit("", TARVELIN_VERSION_TAG, 1);
   gviewport43();
   gclear(LIGHT_GREY);
   gwindow(-20, 90, -100, 100);

@@ -265,8 +265,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   platform_use_headless_display();
-  registerfarbgidriver(adapter_vga_driver);
-  ginit("", "TARV=3.73", 1);
+  registerfardriver(adapter_vga_driver);
+  ginit("", TARVELIN_VERSION_TAG, 1);
 
   whole_screen();
   gclear(LIGHT_GREY);
