@@ -4,8 +4,8 @@
 #include "toolkit/graphics/graphics.h"
 
 void draw_apparatus() {
-  gfillcolor(0);
-  gcolor(0);
+  gfillcolor(BLACK);
+  gcolor(BLACK);
   // Shading down to y = -80 fills the lower jaw under its slanted edge.
   gshadey(-80);
   gmove(0, -5);

@@ -7,7 +7,7 @@
 
 void draw_intensity_axis() {
   gthick(0);
-  gcolor(0);
+  gcolor(BLACK);
   gmove(100, 0);
   gdraw(190, 0);
   gdraw(187, 0.5f);
@@ -23,7 +23,7 @@ int16_t scene_intensity() {
   // the screen line; and it never meets 0, where u would be 0.
   if (s > 25.0f) gmove(100, 30);
   if (double(s) < -25.0) return 0;
-  gcolor(8);
+  gcolor(DARKGRAY);
   gthick(1);
   const double u = double(s) * 13.0 / 30.0;
   const double x = 101.0 + 70.0 * std::sin(u) * std::sin(u) / (u * u);

@@ -32,10 +32,10 @@ void outline(float x0, float y0, float x1, float y1, float x2, float y2, float x
 // bottom bevels around a light grey face.
 void draw_frame(const panel_frame& f) {
   gthick(0);
-  gfillcolor(15);
+  gfillcolor(WHITE);
   gbar(f.left, f.top, f.right, f.bottom);
-  gcolor(8);
-  gfillcolor(7);
+  gcolor(DARKGRAY);
+  gfillcolor(LIGHTGRAY);
   gbar3d(f.inner_left, f.inner_top, f.inner_right, f.inner_bottom, 0.0f, 0);
   gshadeoff();
 
@@ -49,18 +49,18 @@ void draw_frame(const panel_frame& f) {
           f.inner_bottom);
 
   // Seeds one pixel outside the inner face.
-  gfillcolor(15);
-  gfloodfill(f.inner_left, float(double(f.inner_top) - gdy(1)), 8);
-  gfloodfill(float(double(f.inner_left) - gdx(1)), f.inner_top, 8);
-  gfillcolor(8);
-  gfloodfill(float(double(f.inner_right) + gdx(1)), f.inner_bottom, 8);
-  gfloodfill(f.inner_right, float(double(f.inner_bottom) + gdy(1)), 8);
+  gfillcolor(WHITE);
+  gfloodfill(f.inner_left, float(double(f.inner_top) - gdy(1)), DARKGRAY);
+  gfloodfill(float(double(f.inner_left) - gdx(1)), f.inner_top, DARKGRAY);
+  gfillcolor(DARKGRAY);
+  gfloodfill(float(double(f.inner_right) + gdx(1)), f.inner_bottom, DARKGRAY);
+  gfloodfill(f.inner_right, float(double(f.inner_bottom) + gdy(1)), DARKGRAY);
   gshadeoff();
 }
 
 void draw_texts(const panel_frame& f, float bevel_x, const char* const* texts) {
   const double spacing = -double(gdy(10));
-  gcolor(0);
+  gcolor(BLACK);
   for (int16_t i = 0; texts[i] != nullptr; ++i)
     gtextxy(float(f.inner_left + 3.0 * bevel_x), float(f.inner_top - (i + 2) * spacing), texts[i]);
 }
@@ -85,8 +85,8 @@ int16_t show_panel(float left, float top, float right, float bottom, const char*
 
   // The attribute calls return the previous values: the caller's colours,
   // given back at the end.
-  const int16_t caller_fill = gfillcolor(15);
-  const int16_t caller_color = gcolor(0);
+  const int16_t caller_fill = gfillcolor(WHITE);
+  const int16_t caller_color = gcolor(BLACK);
   draw_frame(frame);
   draw_texts(frame, bevel_x, texts);
 
@@ -97,9 +97,9 @@ int16_t show_panel(float left, float top, float right, float bottom, const char*
     const double right_edge = frame.inner_right;
     const double bottom_edge = frame.inner_bottom;
     weiter = button_define(float(right_edge - gdx(70)), float(bottom_edge - gdy(30)),
-                           float(right_edge - gdx(5)), float(bottom_edge - gdy(5)), 7, 8, 1, 15, 0,
-                           0, nullptr, nullptr, 1, 6, nullptr);
-    button_label(weiter, 7, "WEITER", 0, 0);
+                           float(right_edge - gdx(5)), float(bottom_edge - gdy(5)), LIGHTGRAY,
+                           DARKGRAY, 1, WHITE, 0, 0, nullptr, nullptr, 1, 6, nullptr);
+    button_label(weiter, LIGHTGRAY, "WEITER", 0, BLACK);
   }
   // Started in both modes; only automatic mode reads it.
   timer_set(0, AUTOMATIC_SCENE_US, 0);

@@ -62,25 +62,25 @@ void scene_viewport() { gviewport(0, 0, 639, 439); }
 // Both lesson buttons: light grey face, dark grey shadow, raised by one
 // pixel on white, left mouse button only, the hand pointer.
 int16_t lesson_button(float x1, float y1, float x2, float y2, const char* label) {
-  const int16_t handle =
-      button_define(x1, y1, x2, y2, 7, 8, 1, 15, 0, 0, nullptr, nullptr, 1, 6, nullptr);
-  button_label(handle, 7, label, 0, 0);
+  const int16_t handle = button_define(x1, y1, x2, y2, LIGHTGRAY, DARKGRAY, 1, WHITE, 0, 0, nullptr,
+                                       nullptr, 1, 6, nullptr);
+  button_label(handle, LIGHTGRAY, label, 0, BLACK);
   return handle;
 }
 
 // The slit region grows to the whole screen, then is redrawn at that scale.
 void prepare_huygens() {
   zoom_frame(-5, 20, 15, -20, 10);
-  gfillcolor(7);
+  gfillcolor(LIGHTGRAY);
   scene_viewport();
-  gclear(7);
+  gclear(LIGHTGRAY);
   gwindow(-5, 15, -20, 20);
   draw_apparatus();
 }
 
 void prepare_interference() {
   scene_viewport();
-  gclear(7);
+  gclear(LIGHTGRAY);
   gwindow(-5, 200, -30, 30);
   draw_apparatus();
   // The observation screen, thick, in the black that draw_apparatus leaves.
@@ -117,7 +117,7 @@ const lesson_scene lesson_scenes[4] = {
 
 void lesson_start_up() {
   gviewport43();
-  gclear(7);
+  gclear(LIGHTGRAY);
   gwindow(-20, 90, -100, 100);
   mouse_init();
   button_init(10, 1024, int16_t(button_bufsize(-20, 100, 2, 60)));

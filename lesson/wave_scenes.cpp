@@ -10,8 +10,8 @@ wave_state waves;
 
 namespace {
 
-constexpr int16_t BACKGROUND = 7;
-constexpr int16_t WAVE = 15;
+constexpr int16_t BACKGROUND = LIGHTGRAY;
+constexpr int16_t WAVE = WHITE;
 // The call of scene 2 from which on nothing is drawn.
 constexpr int16_t HUYGENS_DONE = 90;
 

@@ -20,6 +20,24 @@
 #include <array>
 #include <cstdint>
 
+// The 16 colours of the default EGA palette, by their palette names.
+constexpr int16_t BLACK = 0;
+constexpr int16_t BLUE = 1;
+constexpr int16_t GREEN = 2;
+constexpr int16_t CYAN = 3;
+constexpr int16_t RED = 4;
+constexpr int16_t MAGENTA = 5;
+constexpr int16_t BROWN = 6;
+constexpr int16_t LIGHTGRAY = 7;
+constexpr int16_t DARKGRAY = 8;
+constexpr int16_t LIGHTBLUE = 9;
+constexpr int16_t LIGHTGREEN = 10;
+constexpr int16_t LIGHTCYAN = 11;
+constexpr int16_t LIGHTRED = 12;
+constexpr int16_t LIGHTMAGENTA = 13;
+constexpr int16_t YELLOW = 14;
+constexpr int16_t WHITE = 15;
+
 // The toolkit's version tag: a caller's tag must begin with it.
 constexpr char TARVELIN_VERSION_TAG[] = "TARV=3.73";
 

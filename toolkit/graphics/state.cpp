@@ -116,9 +116,9 @@ int16_t ginit(const char* path, const char* tag, int16_t start_graphics) {
   gthick(0);
 
   gstate.shade_mode = 0;
-  gstate.fill_color = 0;
+  gstate.fill_color = BLACK;
   gstate.fill_style = ADAPTER_FILL_SOLID;
-  setfillstyle(ADAPTER_FILL_SOLID, 0);
+  setfillstyle(ADAPTER_FILL_SOLID, BLACK);
   gxor(0);
   gtextsize(1, 1, 1, 1);
   gtextjustify(0, 0);

@@ -151,7 +151,7 @@ int16_t button_define(float x1, float y1, float x2, float y2, int16_t face_color
 
   button_draw_up(&record, 0, 1);
   const int16_t handle = int16_t(index + 1);
-  if (image_up == nullptr) button_label(handle, face_color, nullptr, 0, 0);
+  if (image_up == nullptr) button_label(handle, face_color, nullptr, 0, BLACK);
   if (callback != nullptr) callback(handle, BUTTON_EV_DEFINE);
   button_track_pointer();
 

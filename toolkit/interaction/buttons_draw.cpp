@@ -124,7 +124,7 @@ void draw_frame(button_record& r) {
     r.depth = 0;
     return;
   }
-  setcolor(0);
+  setcolor(BLACK);
   draw_line(r.right, r.top + d + 1, r.right, r.bottom - 1);
   draw_line(r.left + d + 1, r.bottom, r.right - 1, r.bottom);
   if (d == 0) {
@@ -142,7 +142,7 @@ void draw_frame(button_record& r) {
 
 void draw_raised_bevel(const button_record& r) {
   const int L = r.left, T = r.top, R = r.right, B = r.bottom, d = r.depth;
-  setcolor(15);
+  setcolor(WHITE);
   draw_line(L - 1, T - 1, R, T - 1);
   draw_line(L - 1, T, L - 1, B);
   setcolor(r.shadow_color);
@@ -150,7 +150,7 @@ void draw_raised_bevel(const button_record& r) {
     draw_line(R + i + 2, T + i, R + i + 2, B);
     draw_line(L + i, B + i + 2, R + d + 1, B + i + 2);
   }
-  setcolor(0);
+  setcolor(BLACK);
   draw_line(L - 2, T - 1, L - 2, B);
   draw_line(L - 1, T - 2, R, T - 2);
   for (int i = 0; i <= d; ++i) {
@@ -162,13 +162,13 @@ void draw_raised_bevel(const button_record& r) {
 
 void draw_sunk_bevel(const button_record& r) {
   const int L = r.left, T = r.top, R = r.right, B = r.bottom, d = r.depth;
-  setcolor(15);
+  setcolor(WHITE);
   draw_line(L + d, B + d + 1, R + d, B + d + 1);
   draw_line(R + d + 1, T + d, R + d + 1, B + d);
   // The background covers the strip the face uncovered; the last two lines
   // are the sunk face's black edge.
   for (int i = -2; i <= d - 1; ++i) {
-    setcolor(i < d - 2 ? r.back_color : 0);
+    setcolor(i < d - 2 ? r.back_color : BLACK);
     draw_line(L + i, T + i, L + i, B + i + 2);
     draw_line(L + i, T + i, R + i + 2, T + i);
   }

@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr int16_t BLACK = 0, LIGHT_GREY = 7, DARK_GREY = 8, WHITE = 15;
-
 // The button 65 x 25 pixels like the lesson's, at world (x, y) top left.
 constexpr float WIDTH = 11.2f, HEIGHT = 10.4f;
 
@@ -54,10 +52,9 @@ void press_and_keep(int16_t handle) {
 }
 
 int16_t lesson_button(float x, float y, const row& r) {
-  const int16_t h =
-      button_define(x, y, x + WIDTH, y - HEIGHT, LIGHT_GREY, DARK_GREY, r.depth, WHITE,
-                    r.press_mask, r.press_mask, nullptr, nullptr, 1, 6, nullptr);
-  button_label(h, LIGHT_GREY, r.label, 0, BLACK);
+  const int16_t h = button_define(x, y, x + WIDTH, y - HEIGHT, LIGHTGRAY, DARKGRAY, r.depth, WHITE,
+                                  r.press_mask, r.press_mask, nullptr, nullptr, 1, 6, nullptr);
+  button_label(h, LIGHTGRAY, r.label, 0, BLACK);
   return h;
 }
 
@@ -72,7 +69,7 @@ int main(int argc, char** argv) {
   registerfardriver(adapter_vga_driver);
   ginit("", TARVELIN_VERSION_TAG, 1);
   gviewport43();
-  gclear(LIGHT_GREY);
+  gclear(LIGHTGRAY);
   gwindow(-20, 90, -100, 100);
   mouse_init();
   button_init(10, 1024, int16_t(button_bufsize(-20, 100, 2, 60)));

@@ -12,10 +12,6 @@
 
 namespace {
 
-constexpr int16_t BLACK = 0, BLUE = 1, GREEN = 2, CYAN = 3, RED = 4, MAGENTA = 5, BROWN = 6,
-                  LIGHT_GREY = 7, DARK_GREY = 8, LIGHT_BLUE = 9, LIGHT_GREEN = 10, LIGHT_RED = 12,
-                  YELLOW = 14, WHITE = 15;
-
 constexpr uint8_t HATCH[8] = {0x81, 0x42, 0x24, 0x18, 0x18, 0x24, 0x42, 0x81};
 constexpr uint8_t FULL[8] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
 
@@ -52,7 +48,7 @@ void enter_box(const box& b) {
 // Frames a part, writes its label and enters it.
 void open_box(const box& b) {
   whole_screen();
-  gcolor(DARK_GREY);
+  gcolor(DARKGRAY);
   grect(b.left, b.top, b.right, b.bottom);
   gcolor(BLACK);
   gtextxy(b.left + 6, b.top + 13, b.label);
@@ -63,7 +59,7 @@ void draw_lines() {
   open_box(LINES);
   // A fan of thin lines in all colours.
   for (int16_t i = 0; i < 15; ++i) {
-    gcolor(int16_t(i + 1 == LIGHT_GREY ? BLACK : i + 1));
+    gcolor(int16_t(i + 1 == LIGHTGRAY ? BLACK : i + 1));
     gmove(10, 130);
     gdraw(float(10 + 7 * i), 25);
   }
@@ -111,10 +107,10 @@ void draw_shading() {
   gviewport(SHADING.left + 4, SHADING.top + 22, SHADING.left + 190, SHADING.bottom - 6);
   const float pi = 3.14159265f;
   gwindow(0.0f, 4.0f * pi, -1.1f, 1.1f);
-  gcolor(DARK_GREY);
+  gcolor(DARKGRAY);
   gmove(0, 0);
   gdraw(4.0f * pi, 0);
-  gfillcolor(LIGHT_BLUE);
+  gfillcolor(LIGHTBLUE);
   gcolor(BLUE);
   gshadey(0.0f);
   gmove(0, 0);
@@ -135,7 +131,7 @@ void draw_shading() {
     const double r = (i % 2) ? 15.0 : 38.0;
     gdraw(float(245 + r * std::cos(a)), float(66 - r * std::sin(a)));
   }
-  gfillcolor(LIGHT_GREEN);
+  gfillcolor(LIGHTGREEN);
   gcolor(GREEN);
   gshadex(290);
   gmove(215, 108);
@@ -156,7 +152,7 @@ void draw_bars() {
   gcolor(BLACK);
   gfillcolor(CYAN);
   gbar3d(95, 50, 135, 130, gdx(12), 1);
-  gfillcolor(LIGHT_RED);
+  gfillcolor(LIGHTRED);
   gbar3d(160, 80, 195, 130, gdx(8), 1);
   // A flood fill inside a diamond of diagonal lines: it must not leak through them.
   gfillcolor(WHITE);
@@ -168,7 +164,7 @@ void draw_bars() {
   gdraw(252, 75);
   gfloodfill(252, 103, BLUE);
   // The toolkit has no way back to a solid style: a full user pattern is one.
-  gcolor(DARK_GREY);
+  gcolor(DARKGRAY);
   gfillpattern(HATCH);
   gfillcolor(BROWN);
   gbar3d(210, 25, 295, 65, 0.0f, 0);
@@ -184,8 +180,8 @@ void draw_panel() {
   const float li = l + ex, ti = t + ey, ri = r - ex, bi = b - ey;
   gfillcolor(WHITE);
   gbar(l, t, r, b);
-  gcolor(DARK_GREY);
-  gfillcolor(LIGHT_GREY);
+  gcolor(DARKGRAY);
+  gfillcolor(LIGHTGRAY);
   gbar3d(li, ti, ri, bi, 0.0f, 0);
   const float outlines[4][10] = {
       {l, t, li, ti, ri, ti, r, t, l, t},
@@ -198,11 +194,11 @@ void draw_panel() {
     for (int i = 2; i < 10; i += 2) gdraw(o[i], o[i + 1]);
   }
   gfillcolor(WHITE);
-  gfloodfill(li, ti - 1, DARK_GREY);
-  gfloodfill(li - 1, ti, DARK_GREY);
-  gfillcolor(DARK_GREY);
-  gfloodfill(ri + 1, bi, DARK_GREY);
-  gfloodfill(ri, bi + 1, DARK_GREY);
+  gfloodfill(li, ti - 1, DARKGRAY);
+  gfloodfill(li - 1, ti, DARKGRAY);
+  gfillcolor(DARKGRAY);
+  gfloodfill(ri + 1, bi, DARKGRAY);
+  gfloodfill(ri, bi + 1, DARKGRAY);
   const char* const texts[] = {"Gr\x94ssenordnung des Spaltes", "Intensit\x84t hinter dem Spalt",
                                "Wellenl\x84nge des Lichts", "\x8E\x94\x81\xE1 \x84\x94\x81"};
   gcolor(BLACK);
@@ -230,7 +226,7 @@ void draw_arcs() {
 
 void draw_text_and_image() {
   open_box(TEXT);
-  gcolor(DARK_GREY);
+  gcolor(DARKGRAY);
   gmove(150, 25);
   gdraw(150, 75);
   gcolor(BLACK);
@@ -269,7 +265,7 @@ int main(int argc, char** argv) {
   ginit("", TARVELIN_VERSION_TAG, 1);
 
   whole_screen();
-  gclear(LIGHT_GREY);
+  gclear(LIGHTGRAY);
   gcolor(BLACK);
   gtextxy(8, 14, "TARVELIN 3.73: Grundelemente der Grafik");
 
