@@ -15,8 +15,8 @@ void start() {
   static bool started = false;
   if (started) return;
   started = true;
-  platform_use_headless_display();
-  registerfardriver(adapter_vga_driver);
+  pc::platform_use_headless_display();
+  pc::registerfardriver(pc::adapter_vga_driver);
   ginit("", TARVELIN_VERSION_TAG, 1);
   gviewport(0, 0, 639, 439);
   gwindow(-5, 200, -30, 30);

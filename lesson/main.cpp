@@ -3,6 +3,6 @@
 #include "platform/display_window.h"
 
 int main(int argc, char** argv) {
-  platform_use_window_display("Beugung am Spalt");
+  pc::platform_use_window_display("Beugung am Spalt");
   return lesson_main(argc, argv);
 }

@@ -108,10 +108,10 @@ int16_t show_panel(float left, float top, float right, float bottom, const char*
   int16_t handle = 0;
   for (;;) {
     if (callback != nullptr && callback() == -1) break;
-    rt_delay_ms(PASS_DELAY_MS);
+    pc::rt_delay_ms(PASS_DELAY_MS);
     if (manual) {
       handle = button_event(&code);
-      if (rt_kbhit() && rt_getch() == KEY_ENTER) {
+      if (pc::rt_kbhit() && pc::rt_getch() == KEY_ENTER) {
         handle = weiter;
         break;
       }

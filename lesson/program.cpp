@@ -20,21 +20,21 @@ constexpr char MESSAGE_ILLEGAL[] = "\n?- Illegal parameter. Use /h to get help.\
 // and other spellings are illegal, as the DOS program had them.
 void read_command_line(int argc, const char* const* argv) {
   if (argc > 2) {
-    rt_print(MESSAGE_WRONG_NUMBER);
-    rt_exit(2);
+    pc::rt_print(MESSAGE_WRONG_NUMBER);
+    pc::rt_exit(2);
   }
   if (argc < 2) return;
   if (std::strcmp(argv[1], "/h") == 0) {
-    rt_print(MESSAGE_HELP_1);
-    rt_print(MESSAGE_HELP_2);
-    rt_exit(0);
+    pc::rt_print(MESSAGE_HELP_1);
+    pc::rt_print(MESSAGE_HELP_2);
+    pc::rt_exit(0);
   }
   if (std::strcmp(argv[1], "/a") == 0) {
     automatic = 1;
     return;
   }
-  rt_print(MESSAGE_ILLEGAL);
-  rt_exit(1);
+  pc::rt_print(MESSAGE_ILLEGAL);
+  pc::rt_exit(1);
 }
 
 }  // namespace
@@ -43,7 +43,7 @@ int lesson_main(int argc, const char* const* argv) {
   read_command_line(argc, argv);
   lesson_prepare();
   // The driver is linked in, so graphics start without a driver file.
-  registerfardriver(adapter_vga_driver);
+  pc::registerfardriver(pc::adapter_vga_driver);
   ginit("", TARVELIN_VERSION_TAG, 1);
   lesson_run();
   gend();
@@ -54,5 +54,5 @@ int lesson_main(int argc, const char* const* argv) {
 // closing the clock.
 void leave_program() {
   gend();
-  rt_exit(0);
+  pc::rt_exit(0);
 }

@@ -101,7 +101,7 @@ void final_wait() {
   for (;;) {
     int16_t code = 0;
     button_event(&code);
-    if (rt_kbhit() && rt_getch() == KEY_ESC) return;
+    if (pc::rt_kbhit() && pc::rt_getch() == KEY_ESC) return;
     if (code == BUTTON_EV_CLICK_LEFT) return;
   }
 }

@@ -106,7 +106,7 @@ void zoom_frame(float left, float top, float right, float bottom, int16_t steps)
   gcolor(WAVE);
   for (int16_t i = 1; i <= n; ++i) {
     // Faster and faster: 63, 56, ..., 0 ms for ten steps.
-    rt_delay_ms(uint16_t(70 - i * (70 / n)));
+    pc::rt_delay_ms(uint16_t(70 - i * (70 / n)));
     frame(int16_t(i - 1));
     frame(i);
   }

@@ -15,6 +15,8 @@
 
 #include <cstdint>
 
+namespace pc {
+
 // --- constants ---------------------------------------------------------------
 
 constexpr int16_t DETECT = 0;  // initgraph: detect the adapter
@@ -184,3 +186,5 @@ extern const uint32_t adapter_palette_rgb[16];
 
 // True between a successful initgraph and closegraph.
 bool adapter_graphics_on();
+
+}  // namespace pc

@@ -7,6 +7,8 @@
 #include "platform/adapter_internal.h"
 #include "platform/display.h"
 
+namespace pc {
+
 namespace {
 
 // Fills the absolute rectangle, clipped, with the fill setting.
@@ -146,3 +148,5 @@ void floodfill(int16_t x, int16_t y, int16_t border) {
   }
   display_mark(int16_t(bx0), int16_t(by0), int16_t(bx1), int16_t(by1));
 }
+
+}  // namespace pc

@@ -13,6 +13,8 @@
 #include "platform/adapter_internal.h"
 #include "platform/display.h"
 
+namespace pc {
+
 namespace {
 
 static_assert(std::endian::native == std::endian::little, "pixel words assume little endian");
@@ -147,3 +149,5 @@ void putimage(int16_t left, int16_t top, const void* buffer, int16_t op) {
   display_mark(int16_t(x0 + first_col), int16_t(y0 + first_row), int16_t(x0 + last_col),
                int16_t(y0 + last_row));
 }
+
+}  // namespace pc

@@ -5,6 +5,8 @@
 
 #include "platform/adapter.h"
 
+namespace pc {
+
 struct adapter_state {
   bool graphics_on = false;            // between a successful initgraph and closegraph
   bool driver_registered = false;      // the program's driver was registered
@@ -54,3 +56,5 @@ uint16_t adapter_line_bits();
 
 // Closes graphics and clears the framebuffer and every setting (tests).
 void adapter_reset();
+
+}  // namespace pc

@@ -12,6 +12,8 @@
 #include "platform/adapter_internal.h"
 #include "platform/display.h"
 
+namespace pc {
+
 namespace {
 
 struct pixel_sink {
@@ -311,3 +313,5 @@ void ellipse(int16_t x, int16_t y, int16_t start_angle, int16_t end_angle, int16
   }
   sink_end();
 }
+
+}  // namespace pc

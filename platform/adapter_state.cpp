@@ -5,6 +5,8 @@
 #include "platform/adapter_internal.h"
 #include "platform/display.h"
 
+namespace pc {
+
 uint8_t adapter_fb[ADAPTER_SCREEN_HEIGHT][ADAPTER_SCREEN_WIDTH];
 
 const uint8_t adapter_vga_driver[] = "beugung 640x480 16-colour VGA driver";
@@ -249,3 +251,5 @@ void adapter_reset() {
   adapter = {};
   std::memset(adapter_fb, 0, sizeof adapter_fb);
 }
+
+}  // namespace pc

@@ -5,6 +5,8 @@
 #include "platform/adapter_internal.h"
 #include "platform/display.h"
 
+namespace pc {
+
 namespace {
 
 struct text_scale {
@@ -147,3 +149,5 @@ void setusercharsize(int16_t multx, int16_t divx, int16_t multy, int16_t divy) {
   adapter.user_my = multy;
   adapter.user_dy = divy;
 }
+
+}  // namespace pc

@@ -1,5 +1,7 @@
 #include "platform/cp437_text.h"
 
+namespace pc {
+
 namespace {
 
 // Code page 437, bytes 0x80 to 0xFF, as Unicode code points.
@@ -69,3 +71,5 @@ int cp437_from_utf8(const char* text, uint8_t* out, int out_size) {
   }
   return n;
 }
+
+}  // namespace pc

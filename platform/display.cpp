@@ -7,6 +7,8 @@
 #include "platform/runtime.h"
 #include "platform/time_source.h"
 
+namespace pc {
+
 namespace {
 
 constexpr int MAX_CHANGED = 16;  // beyond this, rectangles merge into their bounding box
@@ -156,3 +158,5 @@ void display_reset() {
   core.last_present_ns = 0;
   core.presented_once = false;
 }
+
+}  // namespace pc

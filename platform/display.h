@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace pc {
+
 struct display_rect {
   int16_t x0, y0, x1, y1;  // absolute screen pixels, inclusive
 };
@@ -98,3 +100,5 @@ void platform_use_headless_display();
 
 // Forgets the changed rectangles and the pointer, closes the display (tests).
 void display_reset();
+
+}  // namespace pc

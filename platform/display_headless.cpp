@@ -8,6 +8,8 @@
 #include "platform/headless.h"
 #include "platform/time_source.h"
 
+namespace pc {
+
 namespace {
 
 enum class item_kind : uint8_t { input, action };
@@ -154,3 +156,5 @@ void headless_reset() {
   hl.listener_context = nullptr;
   hl.presents = 0;
 }
+
+}  // namespace pc

@@ -19,6 +19,8 @@
 #include "platform/time_source.h"
 #include "platform/window_frame.h"
 
+namespace pc {
+
 namespace {
 
 constexpr int W = ADAPTER_SCREEN_WIDTH;
@@ -424,3 +426,5 @@ void platform_use_window_display(const char* text) {
   display_use(&display_window);
   time_use_virtual(false);
 }
+
+}  // namespace pc

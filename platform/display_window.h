@@ -4,8 +4,12 @@
 
 #include "platform/display.h"
 
+namespace pc {
+
 extern const display_backend display_window;
 
 // Switches the whole platform to the window display and the real clock. The
 // window shows title (UTF-8, copied) in its frame.
 void platform_use_window_display(const char* title);
+
+}  // namespace pc

@@ -12,6 +12,8 @@
 
 #include "platform/adapter.h"
 
+namespace pc {
+
 namespace {
 
 constexpr int W = ADAPTER_SCREEN_WIDTH;
@@ -177,3 +179,5 @@ bool gif_end(const uint8_t* screen, uint64_t t_ns) {
 bool gif_is_open() { return g.gif != nullptr; }
 
 const char* gif_error() { return g.error; }
+
+}  // namespace pc

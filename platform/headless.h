@@ -7,6 +7,8 @@
 
 #include "platform/display.h"
 
+namespace pc {
+
 // Input available at once (at the next safe point).
 void headless_post_mouse(int16_t x, int16_t y, uint8_t buttons);
 void headless_post_key(uint8_t code);
@@ -33,3 +35,5 @@ uint32_t headless_present_count();
 
 // Forgets everything queued and scheduled (tests).
 void headless_reset();
+
+}  // namespace pc

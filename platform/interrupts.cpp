@@ -8,6 +8,8 @@
 #include "platform/runtime.h"
 #include "platform/time_source.h"
 
+namespace pc {
+
 namespace {
 
 struct interrupt_state {
@@ -85,3 +87,5 @@ void wait_for_interrupt() {
   platform_block_until(time_now_ns() + 1000000000u);
   safe_point();
 }
+
+}  // namespace pc

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+namespace pc {
+
 // cli and sti: a counter; while it is above zero, safe points deliver nothing.
 void interrupts_disable();
 void interrupts_enable();
@@ -33,3 +35,5 @@ void platform_block_until(uint64_t deadline_ns);
 // The earliest time something other than input falls due (the clock
 // interrupt, a present, what the display has scheduled); UINT64_MAX for none.
 uint64_t platform_next_due_ns();
+
+}  // namespace pc

@@ -6,6 +6,8 @@
 #include "platform/adapter.h"
 #include "platform/display.h"
 
+namespace pc {
+
 namespace {
 
 struct mouse_driver_state {
@@ -157,3 +159,5 @@ void mouse_driver_reset() {
   mouse_drv = {};
   show_pointer();
 }
+
+}  // namespace pc

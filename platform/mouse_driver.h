@@ -10,6 +10,8 @@
 
 #include <cstdint>
 
+namespace pc {
+
 // The event routine the driver calls at event time: event bits, button
 // state, x and y in screen pixels.
 using mouse_event_routine = void (*)(uint16_t ax, uint16_t bx, uint16_t cx, uint16_t dx);
@@ -32,3 +34,5 @@ void mouse_driver_deliver(int16_t x, int16_t y, uint8_t buttons);
 
 // Back to the state at program start (tests).
 void mouse_driver_reset();
+
+}  // namespace pc

@@ -4,6 +4,8 @@
 
 #include "platform/time_source.h"
 
+namespace pc {
+
 namespace {
 
 void bios_clock_interrupt() {}  // stands for the BIOS handler; the tick word is derived from time
@@ -185,3 +187,5 @@ void pc_timer_service() {
 }
 
 void pc_timer_reset() { pit = {}; }
+
+}  // namespace pc

@@ -10,6 +10,8 @@
 
 #include <cstdint>
 
+namespace pc {
+
 constexpr uint32_t PIT_HZ = 1193182;
 constexpr uint32_t PIT_COUNTS_PER_TICK = 65536;
 // Counts between a wrap and the servicing of its clock interrupt.
@@ -35,3 +37,5 @@ uint64_t pc_timer_next_due_ns();
 
 // Back to the state at program start (tests).
 void pc_timer_reset();
+
+}  // namespace pc

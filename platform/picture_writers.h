@@ -7,6 +7,8 @@
 
 #include "platform/display.h"
 
+namespace pc {
+
 // Writes the framebuffer as a 640 x 480 PNG with the 16-colour palette.
 // Returns false (errno set) when the file cannot be written.
 bool png_write_screen(const char* path, const uint8_t* screen);
@@ -28,3 +30,5 @@ bool gif_end(const uint8_t* screen, uint64_t t_ns);
 
 bool gif_is_open();
 const char* gif_error();
+
+}  // namespace pc

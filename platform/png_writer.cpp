@@ -7,6 +7,8 @@
 #include "platform/adapter.h"
 #include "platform/picture_writers.h"
 
+namespace pc {
+
 namespace {
 
 struct file_closer {
@@ -56,3 +58,5 @@ bool png_write_screen(const char* path, const uint8_t* screen) {
   if (std::fflush(out.file) != 0) return false;
   return true;
 }
+
+}  // namespace pc

@@ -9,6 +9,8 @@
 #include "platform/interrupts.h"
 #include "platform/time_source.h"
 
+namespace pc {
+
 int16_t rt_directvideo = 1;
 
 namespace {
@@ -169,3 +171,5 @@ void rt_print(const char* text) {
   std::fputs(text, stdout);
   std::fflush(stdout);
 }
+
+}  // namespace pc

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace pc {
+
 // --- exit -------------------------------------------------------------------
 
 using exit_handler = void (*)();
@@ -68,3 +70,5 @@ extern int16_t rt_directvideo;
 
 // Formatted console output without conversions: writes text to standard output.
 void rt_print(const char* text);
+
+}  // namespace pc

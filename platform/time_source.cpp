@@ -4,6 +4,8 @@
 
 #include <cerrno>
 
+namespace pc {
+
 namespace {
 
 uint64_t monotonic_ns() {
@@ -61,3 +63,5 @@ void time_reset() {
   source.virtual_ns = 0;
   source.origin_ns = monotonic_ns();
 }
+
+}  // namespace pc

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+namespace pc {
+
 // Nanoseconds since the time source started (program start, or the last reset).
 uint64_t time_now_ns();
 
@@ -22,3 +24,5 @@ void time_sleep_until(uint64_t t_ns);
 
 // Starts the time source again at 0 (tests).
 void time_reset();
+
+}  // namespace pc

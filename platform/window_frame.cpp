@@ -4,6 +4,8 @@
 
 #include "platform/adapter.h"
 
+namespace pc {
+
 namespace {
 
 constexpr int32_t W = ADAPTER_SCREEN_WIDTH;
@@ -76,3 +78,5 @@ void window_frame_compose_row(const uint8_t* screen, int16_t y, int16_t x0, int1
     px = uint8_t(((and_bit ? px : 0) ^ (xor_bit ? 15 : 0)) & 15);
   }
 }
+
+}  // namespace pc

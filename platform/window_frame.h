@@ -8,6 +8,8 @@
 
 #include "platform/display.h"
 
+namespace pc {
+
 struct window_frame {
   int32_t window_w, window_h;    // the window's drawable size in pixels
   int32_t picture_w, picture_h;  // the scaled picture inside it
@@ -37,3 +39,5 @@ void window_frame_window_pos(const window_frame& frame, int16_t x, int16_t y, in
 // black, AND 0 XOR 1 white, AND 1 XOR 1 inverts it).
 void window_frame_compose_row(const uint8_t* screen, int16_t y, int16_t x0, int16_t x1,
                               const display_pointer& pointer, uint8_t* out);
+
+}  // namespace pc

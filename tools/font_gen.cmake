@@ -65,7 +65,7 @@ set(text
     "// Generated at build time from Debian's console-data fonts cp865-8x8 and\n"
     "// cp850-8x8 (GPL-2 data). Do not edit.\n"
     "#include \"platform/adapter.h\"\n\n"
-    "const uint8_t adapter_font_8x8[256 * 8] = {\n")
+    "const uint8_t pc::adapter_font_8x8[256 * 8] = {\n")
 string(JOIN "" text ${text})
 foreach(glyph RANGE 255)
   if(glyph EQUAL 155)  # 0x9B

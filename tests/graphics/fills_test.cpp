@@ -10,28 +10,28 @@ namespace {
 
 constexpr uint8_t CHECKER[8] = {0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55};
 
-fill_settings adapter_fill() {
-  fill_settings fill{};
-  getfillsettings(&fill);
+pc::fill_settings adapter_fill() {
+  pc::fill_settings fill{};
+  pc::getfillsettings(&fill);
   return fill;
 }
 
 TEST_F(graphics_on, same_fill_colour_makes_no_adapter_call) {
   EXPECT_EQ(gfillcolor(3), 0);
-  setfillstyle(ADAPTER_FILL_SOLID, 9);  // behind the toolkit's back
+  pc::setfillstyle(pc::ADAPTER_FILL_SOLID, 9);  // behind the toolkit's back
   EXPECT_EQ(gfillcolor(3), 3);
   EXPECT_EQ(adapter_fill().color, 9);
   EXPECT_EQ(gfillcolor(4), 3);
   EXPECT_EQ(adapter_fill().color, 4);
-  EXPECT_EQ(adapter_fill().pattern, ADAPTER_FILL_SOLID);
+  EXPECT_EQ(adapter_fill().pattern, pc::ADAPTER_FILL_SOLID);
 }
 
 TEST_F(graphics_on, fill_colour_after_a_pattern_keeps_the_pattern) {
   world_is_screen();
   gfillpattern(CHECKER);
-  EXPECT_EQ(gstate.fill_style, ADAPTER_FILL_USER);
+  EXPECT_EQ(gstate.fill_style, pc::ADAPTER_FILL_USER);
   gfillcolor(10);
-  EXPECT_EQ(adapter_fill().pattern, ADAPTER_FILL_USER);
+  EXPECT_EQ(adapter_fill().pattern, pc::ADAPTER_FILL_USER);
   EXPECT_EQ(adapter_fill().color, 10);
   gbar(16, 16, 23, 23);
   EXPECT_EQ(px(16, 16), 10);  // bit 7 of 0xAA
@@ -55,11 +55,11 @@ TEST_F(graphics_on, gclear_fills_the_viewport_and_restores_the_fill_setting) {
     gclear(7);
     EXPECT_TRUE(region_is(160, 0, 639, 479, 7));
     EXPECT_EQ(px(159, 240), 0);  // ginit's viewport starts at column 160
-    EXPECT_EQ(adapter_fill().pattern, c.pattern ? ADAPTER_FILL_USER : ADAPTER_FILL_SOLID);
+    EXPECT_EQ(adapter_fill().pattern, c.pattern ? pc::ADAPTER_FILL_USER : pc::ADAPTER_FILL_SOLID);
     EXPECT_EQ(adapter_fill().color, c.color);
     if (c.pattern) {
       uint8_t now[8] = {};
-      getfillpattern(now);
+      pc::getfillpattern(now);
       EXPECT_EQ(std::memcmp(now, CHECKER, 8), 0);
     }
     EXPECT_EQ(gstate.color, 5);

@@ -40,7 +40,7 @@ struct rect {
 };
 
 TEST_F(images, rectangles_must_lie_inside_the_viewport) {
-  EXPECT_EQ(gimagesize(0, 0, 299, 199), imagesize(0, 0, 299, 199));
+  EXPECT_EQ(gimagesize(0, 0, 299, 199), pc::imagesize(0, 0, 299, 199));
   ggetimage(0, 0, 299, 199, buffer.data());
   const rect beyond[] = {{0, 0, 300, 199}, {0, 0, 299, 200}, {-1, 0, 10, 10}, {0, -1, 10, 10}};
   for (const rect& r : beyond) {
@@ -77,7 +77,7 @@ TEST_F(images, save_draw_restore_gives_back_the_exact_pixels) {
   gcolor(10);
   gmove(12, 30);
   gdraw(50, 14);
-  putpixel(59, 39, 3);
+  pc::putpixel(59, 39, 3);
   std::vector<uint8_t> before;
   for (int y = 50 + 10; y <= 50 + 40; ++y)
     for (int x = 100 + 10; x <= 100 + 60; ++x) before.push_back(px(x, y));

@@ -23,8 +23,8 @@ TEST_F(lines, unshaded_gdraw_draws_one_line_from_the_adapter_position) {
   EXPECT_TRUE(region_is(10, 10, 20, 10, 5));
   EXPECT_EQ(count_color(0, 0, 100, 100, 5), 11);
   EXPECT_EQ(count_color(0, 0, 100, 100, 10), 0);
-  EXPECT_EQ(getx(), 20);
-  EXPECT_EQ(gety(), 10);
+  EXPECT_EQ(pc::getx(), 20);
+  EXPECT_EQ(pc::gety(), 10);
   EXPECT_EQ(gstate.cur_x, 20.0f);
 }
 
@@ -99,12 +99,12 @@ TEST_F(lines, shaded_gdraw_gives_back_the_line_settings) {
   EXPECT_EQ(gstate.color, 5);
   EXPECT_EQ(gstate.thick, 1);
   EXPECT_EQ(gstate.line_pattern, 0x0F0F);
-  EXPECT_EQ(getcolor(), 5);
-  line_settings line{};
-  getlinesettings(&line);
-  EXPECT_EQ(line.linestyle, ADAPTER_LINE_USER);
+  EXPECT_EQ(pc::getcolor(), 5);
+  pc::line_settings line{};
+  pc::getlinesettings(&line);
+  EXPECT_EQ(line.linestyle, pc::ADAPTER_LINE_USER);
   EXPECT_EQ(line.upattern, 0x0F0F);
-  EXPECT_EQ(line.thickness, ADAPTER_THICK);
+  EXPECT_EQ(line.thickness, pc::ADAPTER_THICK);
   // The segment on top is thick and dashed: rows 99 to 101, with the shading's
   // edge showing through the gaps.
   EXPECT_GT(count_color(100, 99, 200, 99, 5), 0);
@@ -130,12 +130,12 @@ TEST_F(lines, xor_shading_keeps_the_polygon_edges_in_the_fill_colour) {
 
 TEST_F(lines, attribute_operations_return_the_previous_value) {
   EXPECT_EQ(gthick(2), 0);
-  line_settings line{};
-  getlinesettings(&line);
-  EXPECT_EQ(line.thickness, ADAPTER_THICK);
+  pc::line_settings line{};
+  pc::getlinesettings(&line);
+  EXPECT_EQ(line.thickness, pc::ADAPTER_THICK);
   EXPECT_EQ(gthick(0), 2);
-  getlinesettings(&line);
-  EXPECT_EQ(line.thickness, ADAPTER_THIN);
+  pc::getlinesettings(&line);
+  EXPECT_EQ(line.thickness, pc::ADAPTER_THIN);
 
   EXPECT_EQ(gxor(5), 0);
   EXPECT_EQ(gstate.xor_mode, 1);
@@ -143,25 +143,26 @@ TEST_F(lines, attribute_operations_return_the_previous_value) {
 
   EXPECT_EQ(gcolor(5), 5);  // the same colour still answers
   EXPECT_EQ(gcolor(9), 5);
-  EXPECT_EQ(getcolor(), 9);
+  EXPECT_EQ(pc::getcolor(), 9);
 }
 
 TEST_F(lines, line_style_selects_solid_or_the_user_pattern) {
   const struct {
     int16_t pattern;
     int16_t style;
-  } cases[] = {{-1, ADAPTER_LINE_SOLID}, {0x00FF, ADAPTER_LINE_USER}, {0, ADAPTER_LINE_USER}};
+  } cases[] = {
+      {-1, pc::ADAPTER_LINE_SOLID}, {0x00FF, pc::ADAPTER_LINE_USER}, {0, pc::ADAPTER_LINE_USER}};
   int16_t previous = -1;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.pattern);
     EXPECT_EQ(glinestyle(c.pattern), previous);
-    line_settings line{};
-    getlinesettings(&line);
+    pc::line_settings line{};
+    pc::getlinesettings(&line);
     EXPECT_EQ(line.linestyle, c.style);
-    if (c.style == ADAPTER_LINE_USER) {
+    if (c.style == pc::ADAPTER_LINE_USER) {
       EXPECT_EQ(line.upattern, uint16_t(c.pattern));
     }
-    EXPECT_EQ(line.thickness, ADAPTER_THIN);
+    EXPECT_EQ(line.thickness, pc::ADAPTER_THIN);
     previous = c.pattern;
   }
 }
@@ -186,8 +187,8 @@ TEST_F(lines, grect_outlines_and_keeps_the_current_point) {
   EXPECT_TRUE(region_is(120, 100, 120, 110, 5));
   EXPECT_TRUE(region_is(101, 101, 119, 109, 0));
   EXPECT_EQ(gstate.cur_x, 7.0f);
-  EXPECT_EQ(getx(), 7);
-  EXPECT_EQ(gety(), 8);
+  EXPECT_EQ(pc::getx(), 7);
+  EXPECT_EQ(pc::gety(), 8);
 }
 
 }  // namespace

@@ -84,7 +84,7 @@ TEST_F(fresh_system, message_bytes_reach_the_screen_unchanged) {
   EXPECT_EXIT(
       {
         _gmessage("a\r\n\x84\xE1z");
-        rt_exit(3);
+        pc::rt_exit(3);
       },
       ExitedWithCode(3), Eq(std::string("a\r\n\x84\xE1z")));
 }
@@ -114,44 +114,44 @@ TEST_F(graphics_on, ginit_sets_its_defaults) {
   EXPECT_EQ(gstate.shade_mode, 0);
   EXPECT_EQ(gstate.cur_x, 0.0f);
   EXPECT_EQ(gstate.cur_y, 0.0f);
-  EXPECT_EQ(rt_directvideo, 0);
+  EXPECT_EQ(pc::rt_directvideo, 0);
 
   // The adapter agrees with the record.
-  viewport_settings vp{};
-  getviewsettings(&vp);
+  pc::viewport_settings vp{};
+  pc::getviewsettings(&vp);
   EXPECT_EQ(vp.left, 160);
   EXPECT_EQ(vp.top, 0);
   EXPECT_EQ(vp.right, 639);
   EXPECT_EQ(vp.bottom, 479);
   EXPECT_EQ(vp.clip, 1);
-  line_settings line{};
-  getlinesettings(&line);
-  EXPECT_EQ(line.linestyle, ADAPTER_LINE_SOLID);
-  EXPECT_EQ(line.thickness, ADAPTER_THIN);
-  fill_settings fill{};
-  getfillsettings(&fill);
-  EXPECT_EQ(fill.pattern, ADAPTER_FILL_SOLID);
+  pc::line_settings line{};
+  pc::getlinesettings(&line);
+  EXPECT_EQ(line.linestyle, pc::ADAPTER_LINE_SOLID);
+  EXPECT_EQ(line.thickness, pc::ADAPTER_THIN);
+  pc::fill_settings fill{};
+  pc::getfillsettings(&fill);
+  EXPECT_EQ(fill.pattern, pc::ADAPTER_FILL_SOLID);
   EXPECT_EQ(fill.color, 0);
-  EXPECT_EQ(getcolor(), 15);
-  EXPECT_EQ(getx(), 0);  // world (0, 0) is the viewport's bottom-left pixel
-  EXPECT_EQ(gety(), 479);
-  text_settings text{};
-  gettextsettings(&text);
-  EXPECT_EQ(text.horiz, ADAPTER_LEFT_TEXT);
-  EXPECT_EQ(text.vert, ADAPTER_BOTTOM_TEXT);
+  EXPECT_EQ(pc::getcolor(), 15);
+  EXPECT_EQ(pc::getx(), 0);  // world (0, 0) is the viewport's bottom-left pixel
+  EXPECT_EQ(pc::gety(), 479);
+  pc::text_settings text{};
+  pc::gettextsettings(&text);
+  EXPECT_EQ(text.horiz, pc::ADAPTER_LEFT_TEXT);
+  EXPECT_EQ(text.vert, pc::ADAPTER_BOTTOM_TEXT);
 }
 
 TEST_F(fresh_system, ginit_returns_and_gend_restores_the_direct_video_switch) {
-  rt_directvideo = 1;
-  registerfardriver(adapter_vga_driver);
+  pc::rt_directvideo = 1;
+  pc::registerfardriver(pc::adapter_vga_driver);
   EXPECT_EQ(ginit("", TARVELIN_VERSION_TAG, 1), 1);
-  EXPECT_EQ(rt_directvideo, 0);
+  EXPECT_EQ(pc::rt_directvideo, 0);
   gend();
-  EXPECT_EQ(rt_directvideo, 1);
+  EXPECT_EQ(pc::rt_directvideo, 1);
 }
 
 TEST_F(fresh_system, version_tag_must_begin_with_the_toolkits_tag) {
-  registerfardriver(adapter_vga_driver);
+  pc::registerfardriver(pc::adapter_vga_driver);
   const std::string own = TARVELIN_VERSION_TAG;
   std::string bad[11] = {"", own.substr(0, own.size() - 1)};
   for (int i = 0; i < 9; ++i) {
@@ -167,12 +167,13 @@ TEST_F(fresh_system, version_tag_must_begin_with_the_toolkits_tag) {
 
 TEST_F(fresh_system, failed_start_writes_the_adapters_text_and_ends) {
   // No driver registered: the adapter reads no driver files.
-  const std::string text = std::string("\r\n\n") + grapherrormsg(ADAPTER_ERR_NO_DRIVER) + "\r\n\n";
+  const std::string text =
+      std::string("\r\n\n") + pc::grapherrormsg(pc::ADAPTER_ERR_NO_DRIVER) + "\r\n\n";
   EXPECT_EXIT(ginit("", TARVELIN_VERSION_TAG, 1), ExitedWithCode(255), Eq(text));
 }
 
 TEST_F(fresh_system, longer_tag_passes) {
-  registerfardriver(adapter_vga_driver);
+  pc::registerfardriver(pc::adapter_vga_driver);
   ginit("", (std::string(TARVELIN_VERSION_TAG) + " and more").c_str(), 1);
   EXPECT_EQ(gstate.flags, 1);
 }
@@ -180,12 +181,12 @@ TEST_F(fresh_system, longer_tag_passes) {
 TEST_F(graphics_on, second_ginit_after_gend_skips_the_tag_and_keeps_the_saved_mode) {
   const int16_t first_mode = gstate.saved_video_mode;
   gend();
-  EXPECT_EQ(bios_get_video_mode(), first_mode);
+  EXPECT_EQ(pc::bios_get_video_mode(), first_mode);
   ginit("", "not a tag at all", 1);
   EXPECT_EQ(gstate.flags, 1);
   EXPECT_EQ(gstate.saved_video_mode, first_mode);
   gend();
-  EXPECT_EQ(bios_get_video_mode(), first_mode);
+  EXPECT_EQ(pc::bios_get_video_mode(), first_mode);
 }
 
 TEST_F(graphics_on, start_graphics_keeps_or_drops_other_flag_bits) {
@@ -225,20 +226,20 @@ TEST_F(graphics_on, gend_zeroes_the_viewport_and_keeps_window_and_attributes) {
   EXPECT_EQ(gstate.cur_x, 0.5f);
   EXPECT_EQ(gstate.cur_y, 6.25f);
   EXPECT_EQ(gstate.first_call, 0);
-  EXPECT_FALSE(adapter_graphics_on());
+  EXPECT_FALSE(pc::adapter_graphics_on());
 }
 
 TEST_F(graphics_on, gclearscreen_clears_beyond_the_viewport_and_keeps_the_position) {
   gviewport(100, 100, 199, 199);
   gwindow(0, 99, 99, 0);
   gclear(10);
-  putpixel(-100, -100, 5);  // screen (0, 0), outside the viewport
+  pc::putpixel(-100, -100, 5);  // screen (0, 0), outside the viewport
   gmove(12, 34);
   gclearscreen();
   EXPECT_EQ(px(0, 0), 0);
   EXPECT_EQ(px(150, 150), 0);
-  EXPECT_EQ(getx(), 12);
-  EXPECT_EQ(gety(), 34);
+  EXPECT_EQ(pc::getx(), 12);
+  EXPECT_EQ(pc::gety(), 34);
 }
 
 // The guard freezes the buttons through the hook, and hides the pointer, only
@@ -250,9 +251,9 @@ int16_t record_freeze(int16_t suspend) {
 }
 
 TEST_F(graphics_on, drawing_guard_calls_the_freeze_hook_around_the_outermost_guard_only) {
-  mouse_regs show{};
+  pc::mouse_regs show{};
   show.ax = 1;
-  mouse_driver(show);
+  pc::mouse_driver(show);
   freeze_calls.clear();
   gstate.button_freeze_hook = record_freeze;
   gstate.flags |= GFLAG_BUTTONS;
@@ -260,9 +261,9 @@ TEST_F(graphics_on, drawing_guard_calls_the_freeze_hook_around_the_outermost_gua
 
   _gguard_open();
   EXPECT_EQ(freeze_calls, std::vector<int16_t>{1});
-  EXPECT_FALSE(display_get_pointer().visible);
+  EXPECT_FALSE(pc::display_get_pointer().visible);
   gclearscreen();  // its guards nest inside this one, each calling the hook in pairs
-  EXPECT_FALSE(display_get_pointer().visible);
+  EXPECT_FALSE(pc::display_get_pointer().visible);
   _gguard_close();
   ASSERT_GE(freeze_calls.size(), 2u);
   EXPECT_EQ(freeze_calls.back(), 0);
@@ -272,7 +273,7 @@ TEST_F(graphics_on, drawing_guard_calls_the_freeze_hook_around_the_outermost_gua
     EXPECT_GE(depth, 0) << "a resume before its suspend";
   }
   EXPECT_EQ(depth, 0) << "every suspend resumed";
-  EXPECT_TRUE(display_get_pointer().visible);
+  EXPECT_TRUE(pc::display_get_pointer().visible);
 }
 
 struct guard_case {

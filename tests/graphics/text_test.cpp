@@ -12,12 +12,12 @@ TEST_F(graphics_on, two_texts_in_a_row_continue_the_line) {
   gcolor(5);
   gtextxy(100, 100, "AB");
   gtext("CD");
-  outtextxy(100, 200, "ABCD");  // the same text in one piece, as reference
+  pc::outtextxy(100, 200, "ABCD");  // the same text in one piece, as reference
   for (int y = 90; y <= 102; ++y)
     for (int x = 98; x <= 140; ++x)
       ASSERT_EQ(px(x, y), px(x, y + 100)) << "at (" << x << ", " << y << ")\n" << crop(x, y);
   EXPECT_GT(count_color(116, 90, 131, 102, 5), 0);
-  EXPECT_EQ(getx(), 132);
+  EXPECT_EQ(pc::getx(), 132);
   EXPECT_EQ(gstate.cur_x, 132.0f);
   EXPECT_EQ(gstate.cur_y, 100.0f);
 }
@@ -39,8 +39,8 @@ TEST_F(graphics_on, empty_text_keeps_the_world_point_exactly) {
 
 TEST_F(graphics_on, justification_reaches_the_adapter) {
   gtextjustify(1, 2);
-  text_settings text{};
-  gettextsettings(&text);
+  pc::text_settings text{};
+  pc::gettextsettings(&text);
   EXPECT_EQ(text.horiz, 1);
   EXPECT_EQ(text.vert, 2);
 }
@@ -61,18 +61,18 @@ TEST_F(graphics_on, text_size_ratios_are_scaled_and_reduced) {
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.mulx << "/" << c.divx << " " << c.muly << "/" << c.divy);
     gtextsize(c.mulx, c.divx, c.muly, c.divy);
-    EXPECT_EQ(adapter.user_mx, c.passed[0]);
-    EXPECT_EQ(adapter.user_dx, c.passed[1]);
-    EXPECT_EQ(adapter.user_my, c.passed[2]);
-    EXPECT_EQ(adapter.user_dy, c.passed[3]);
+    EXPECT_EQ(pc::adapter.user_mx, c.passed[0]);
+    EXPECT_EQ(pc::adapter.user_dx, c.passed[1]);
+    EXPECT_EQ(pc::adapter.user_my, c.passed[2]);
+    EXPECT_EQ(pc::adapter.user_dy, c.passed[3]);
   }
 }
 
 TEST_F(graphics_on, text_size_shows_in_the_glyphs_at_user_size) {
-  settextstyle(ADAPTER_FONT_BITMAP, ADAPTER_HORIZ_DIR, 0);
+  pc::settextstyle(pc::ADAPTER_FONT_BITMAP, pc::ADAPTER_HORIZ_DIR, 0);
   gtextsize(2, 1, 3, 1);
-  EXPECT_EQ(textwidth("AB"), 32);
-  EXPECT_EQ(textheight("AB"), 24);
+  EXPECT_EQ(pc::textwidth("AB"), 32);
+  EXPECT_EQ(pc::textheight("AB"), 24);
 }
 
 }  // namespace

@@ -40,8 +40,8 @@ TEST_F(graphics_on, illegal_viewports_are_fatal) {
 
 TEST_F(graphics_on, full_screen_viewport_is_accepted) {
   gviewport(0, 0, 639, 479);
-  viewport_settings vp{};
-  getviewsettings(&vp);
+  pc::viewport_settings vp{};
+  pc::getviewsettings(&vp);
   EXPECT_EQ(vp.left, 0);
   EXPECT_EQ(vp.top, 0);
   EXPECT_EQ(vp.right, 639);
@@ -196,20 +196,20 @@ TEST_F(graphics_on, sync_keeps_the_world_point_while_the_adapter_agrees) {
   EXPECT_EQ(_gsync_y(), 0.60003f);
   EXPECT_EQ(gstate.cur_x, 0.40001f);
 
-  moveto(100, 50);
+  pc::moveto(100, 50);
   EXPECT_EQ(_gsync_x(), float(100 / 479.25));
   EXPECT_EQ(_gsync_y(), float(50 / -479.0 + 1.0));
   EXPECT_EQ(gstate.cur_x, float(100 / 479.25));
 }
 
 TEST_F(graphics_on, adapter_error_after_setviewport_is_reported_and_work_goes_on) {
-  settextstyle(99, 0, 1);  // leaves an invalid-font error pending
+  pc::settextstyle(99, 0, 1);  // leaves an invalid-font error pending
   const std::string text =
-      std::string("\r\n\n") + grapherrormsg(ADAPTER_ERR_INVALID_FONT) + "\r\n\n";
+      std::string("\r\n\n") + pc::grapherrormsg(pc::ADAPTER_ERR_INVALID_FONT) + "\r\n\n";
   EXPECT_EXIT(
       {
         gviewport(10, 20, 300, 400);
-        rt_exit(gstate.vp_left == 10 && gstate.vp_bottom == 400 ? 7 : 8);
+        pc::rt_exit(gstate.vp_left == 10 && gstate.vp_bottom == 400 ? 7 : 8);
       },
       ExitedWithCode(7), Eq(text));
 }

@@ -180,14 +180,14 @@ TEST_F(buttons_on, label_positions) {
       mouse_at(IN_X, IN_Y);
       mouse_at(IN_X, IN_Y, 1);
     }
-    text_settings before;
-    gettextsettings(&before);
-    const int16_t color_before = getcolor();
+    pc::text_settings before;
+    pc::gettextsettings(&before);
+    const int16_t color_before = pc::getcolor();
     button_label(h, FACE, "EXIT", c.size, 0);
-    text_settings after;
-    gettextsettings(&after);
+    pc::text_settings after;
+    pc::gettextsettings(&after);
     EXPECT_EQ(std::memcmp(&before, &after, sizeof before), 0) << "text settings restored";
-    EXPECT_EQ(getcolor(), color_before);
+    EXPECT_EQ(pc::getcolor(), color_before);
 
     const int shift = c.pressed ? 1 : 0;
     const int L = BX1 + 2 + shift, T = BY1 + 2 + shift, R = BX2 - 3 + shift, B = BY2 - 3 + shift;
@@ -195,24 +195,24 @@ TEST_F(buttons_on, label_positions) {
     for (int y = T; y <= B; ++y)
       for (int x = L; x <= R; ++x) label.push_back(px(x, y));
 
-    setfillstyle(ADAPTER_FILL_SOLID, FACE);
-    bar(int16_t(L), int16_t(T), int16_t(R), int16_t(B));
-    setcolor(0);
+    pc::setfillstyle(pc::ADAPTER_FILL_SOLID, FACE);
+    pc::bar(int16_t(L), int16_t(T), int16_t(R), int16_t(B));
+    pc::setcolor(0);
     int x = (L + R) / 2, y = (T + B) / 2;
     if (c.size != 0) {
-      settextstyle(ADAPTER_FONT_BITMAP, ADAPTER_HORIZ_DIR, c.size);
-      settextjustify(ADAPTER_CENTER_TEXT, ADAPTER_CENTER_TEXT);
+      pc::settextstyle(pc::ADAPTER_FONT_BITMAP, pc::ADAPTER_HORIZ_DIR, c.size);
+      pc::settextjustify(pc::ADAPTER_CENTER_TEXT, pc::ADAPTER_CENTER_TEXT);
     } else {
-      settextjustify(ADAPTER_CENTER_TEXT, ADAPTER_BOTTOM_TEXT);
-      y += textheight("EXIT") / 3;
+      pc::settextjustify(pc::ADAPTER_CENTER_TEXT, pc::ADAPTER_BOTTOM_TEXT);
+      y += pc::textheight("EXIT") / 3;
     }
-    outtextxy(int16_t(x), int16_t(y), "EXIT");
+    pc::outtextxy(int16_t(x), int16_t(y), "EXIT");
     std::vector<uint8_t> reference;
     for (int yy = T; yy <= B; ++yy)
       for (int xx = L; xx <= R; ++xx) reference.push_back(px(xx, yy));
-    settextstyle(before.font, before.direction, before.charsize);
-    settextjustify(before.horiz, before.vert);
-    setcolor(color_before);
+    pc::settextstyle(before.font, before.direction, before.charsize);
+    pc::settextjustify(before.horiz, before.vert);
+    pc::setcolor(color_before);
 
     EXPECT_GT(std::count(label.begin(), label.end(), 0), 0) << "size " << c.size;
     EXPECT_EQ(label, reference) << "size " << c.size << (c.pressed ? ", pressed" : "");
@@ -309,25 +309,25 @@ TEST_F(buttons_on, faces_are_drawn_in_copy_mode_and_the_application_mode_returns
 }
 
 TEST_F(buttons_on, drawing_restores_colour_line_and_fill_settings) {
-  setcolor(9);
-  setlinestyle(ADAPTER_LINE_USER, 0x3333, ADAPTER_THICK);
+  pc::setcolor(9);
+  pc::setlinestyle(pc::ADAPTER_LINE_USER, 0x3333, pc::ADAPTER_THICK);
   const uint8_t pattern[8] = {1, 2, 4, 8, 16, 32, 64, 128};
-  setfillpattern(pattern, 13);
+  pc::setfillpattern(pattern, 13);
   const int16_t h = define_button(X1, Y1, X2, Y2);
   mouse_at(IN_X, IN_Y);
   mouse_at(IN_X, IN_Y, 1);
   button_remove(h, 0);
-  line_settings ls;
-  getlinesettings(&ls);
-  fill_settings fs;
-  getfillsettings(&fs);
+  pc::line_settings ls;
+  pc::getlinesettings(&ls);
+  pc::fill_settings fs;
+  pc::getfillsettings(&fs);
   uint8_t now[8];
-  getfillpattern(now);
-  EXPECT_EQ(getcolor(), 9);
-  EXPECT_EQ(ls.linestyle, ADAPTER_LINE_USER);
+  pc::getfillpattern(now);
+  EXPECT_EQ(pc::getcolor(), 9);
+  EXPECT_EQ(ls.linestyle, pc::ADAPTER_LINE_USER);
   EXPECT_EQ(ls.upattern, 0x3333);
-  EXPECT_EQ(ls.thickness, ADAPTER_THICK);
-  EXPECT_EQ(fs.pattern, ADAPTER_FILL_USER);
+  EXPECT_EQ(ls.thickness, pc::ADAPTER_THICK);
+  EXPECT_EQ(fs.pattern, pc::ADAPTER_FILL_USER);
   EXPECT_EQ(fs.color, 13);
   EXPECT_EQ(std::memcmp(now, pattern, 8), 0);
 }

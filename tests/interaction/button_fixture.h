@@ -42,8 +42,8 @@ inline int16_t define_button(int x1, int y1, int x2, int y2, int16_t depth = 1,
 
 // One mouse event through the driver and the toolkit's event handler.
 inline void mouse_at(int x, int y, uint8_t held = 0) {
-  headless_post_mouse(int16_t(x), int16_t(y), held);
-  safe_point();
+  pc::headless_post_mouse(int16_t(x), int16_t(y), held);
+  pc::safe_point();
 }
 
 using queued = std::pair<int16_t, int16_t>;  // handle, code

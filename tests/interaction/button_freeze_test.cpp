@@ -100,34 +100,34 @@ TEST_F(buttons_on, define_while_frozen_is_fatal) {
 // The guard freezes the buttons and hides the pointer only while it is open,
 // and nested guards release only at the outermost close.
 TEST_F(buttons_on, drawing_guard_freezes_buttons_and_hides_the_pointer) {
-  mouse_regs show{};
+  pc::mouse_regs show{};
   show.ax = 1;
-  mouse_driver(show);
-  ASSERT_TRUE(display_get_pointer().visible);
+  pc::mouse_driver(show);
+  ASSERT_TRUE(pc::display_get_pointer().visible);
   ASSERT_TRUE(gstate.flags & GFLAG_BUTTONS);
   ASSERT_TRUE(gstate.mouse_active);
 
   _gguard_open();
   EXPECT_EQ(button_data.freeze, -1);
-  EXPECT_FALSE(display_get_pointer().visible);
+  EXPECT_FALSE(pc::display_get_pointer().visible);
   gclearscreen();  // nests a guard of its own, and gmove one more
   EXPECT_EQ(button_data.freeze, -1);
-  EXPECT_FALSE(display_get_pointer().visible);
+  EXPECT_FALSE(pc::display_get_pointer().visible);
   _gguard_close();
   EXPECT_EQ(button_data.freeze, 0);
-  EXPECT_TRUE(display_get_pointer().visible);
+  EXPECT_TRUE(pc::display_get_pointer().visible);
 }
 
 TEST_F(graphics_on, guard_leaves_buttons_and_pointer_alone_when_not_in_use) {
-  mouse_regs show{};
+  pc::mouse_regs show{};
   show.ax = 1;
-  mouse_driver(show);
+  pc::mouse_driver(show);
   _gguard_open();
   EXPECT_EQ(button_data.freeze, 0);
-  EXPECT_TRUE(display_get_pointer().visible);
+  EXPECT_TRUE(pc::display_get_pointer().visible);
   _gguard_close();
   EXPECT_EQ(button_data.freeze, 0);
-  EXPECT_TRUE(display_get_pointer().visible);
+  EXPECT_TRUE(pc::display_get_pointer().visible);
 }
 
 }  // namespace

@@ -53,7 +53,7 @@ TEST(button_init_order, calls_before_button_init_are_fatal) {
 TEST(button_init_order, bufsize_works_before_button_init_and_rejects_what_define_rejects) {
   start_mouse();
   EXPECT_EQ(button_bufsize(float(X1), float(Y1), float(X2), float(Y2)),
-            imagesize(X1, Y1, X2 + 9, Y2 + 2));
+            pc::imagesize(X1, Y1, X2 + 9, Y2 + 2));
   // The 4-plane layout: 74 pixels make 10 bytes a plane, 27 rows.
   EXPECT_GE(button_bufsize(float(X1), float(Y1), float(X2), float(Y2)), 4 + 27 * 4 * 10);
   EXPECT_EXIT(button_bufsize(float(X2), float(Y1), float(X1), float(Y2)),
@@ -186,14 +186,14 @@ TEST_F(buttons_on, coords_return_the_face_by_depth) {
 
 // An image face sets the button's size; the corners' order is not tested.
 TEST_F(buttons_on, image_faces_fix_the_size_and_show_up_and_down) {
-  std::vector<uint8_t> up(imagesize(0, 0, 19, 9)), down(up.size());
-  setfillstyle(ADAPTER_FILL_SOLID, 11);
-  bar(400, 400, 419, 409);
-  putpixel(400, 400, 4);
-  getimage(400, 400, 419, 409, up.data());
-  setfillstyle(ADAPTER_FILL_SOLID, 13);
-  bar(400, 400, 419, 409);
-  getimage(400, 400, 419, 409, down.data());
+  std::vector<uint8_t> up(pc::imagesize(0, 0, 19, 9)), down(up.size());
+  pc::setfillstyle(pc::ADAPTER_FILL_SOLID, 11);
+  pc::bar(400, 400, 419, 409);
+  pc::putpixel(400, 400, 4);
+  pc::getimage(400, 400, 419, 409, up.data());
+  pc::setfillstyle(pc::ADAPTER_FILL_SOLID, 13);
+  pc::bar(400, 400, 419, 409);
+  pc::getimage(400, 400, 419, 409, down.data());
 
   const int16_t h = button_define(float(X1), float(Y1), 0, 0, FACE, SHADOW, 1, BACK, 0, 0,
                                   up.data(), down.data(), 1, 6, nullptr);

@@ -65,7 +65,7 @@ TEST_F(clock_open_test, calibrates_latency_and_overheads) {
     EXPECT_EQ(clock_data.records[i].total_us, 0u) << i;
     EXPECT_EQ(clock_data.records[i].name[0], 0) << i;
   }
-  EXPECT_TRUE(interrupts_enabled());
+  EXPECT_TRUE(pc::interrupts_enabled());
   clock_stamp a, b;
   clock_read(&a);
   clock_read(&b);
@@ -85,7 +85,7 @@ TEST_F(clock_open_test, measures_a_delay_in_microseconds) {
   clock_open();
   clock_stamp a, b;
   clock_read(&a);
-  rt_delay_ms(1500);
+  pc::rt_delay_ms(1500);
   clock_read(&b);
   EXPECT_NEAR(double(clock_elapsed(&a, &b)), 1500000.0, 100.0);
 }
@@ -95,7 +95,7 @@ TEST_F(clock_open_test, open_sets_rate_generator_and_close_the_bios_mode) {
   auto counts_in_1ms = [] {
     clock_stamp a, b;
     clock_read(&a);
-    time_advance_to(time_now_ns() + 1000000);
+    pc::time_advance_to(pc::time_now_ns() + 1000000);
     clock_read(&b);
     return uint16_t(a.count - b.count);
   };
@@ -109,10 +109,10 @@ TEST_F(clock_open_test, open_sets_rate_generator_and_close_the_bios_mode) {
 TEST_F(clock_open_test, records_accumulate_starts_and_time) {
   clock_open();
   clock_start(3);
-  rt_delay_ms(10);
+  pc::rt_delay_ms(10);
   clock_stop(3);
   clock_start(3);
-  rt_delay_ms(5);
+  pc::rt_delay_ms(5);
   clock_stop(3);
   EXPECT_EQ(clock_data.records[3].starts, 2u);
   EXPECT_NEAR(double(clock_data.records[3].total_us), 15000.0, 20.0);
@@ -122,9 +122,9 @@ TEST_F(clock_open_test, exclusive_measurement_holds_interrupts_off) {
   clock_open();
   clock_data.mode = 2;
   clock_start(1);
-  EXPECT_FALSE(interrupts_enabled());
+  EXPECT_FALSE(pc::interrupts_enabled());
   clock_stop(1);
-  EXPECT_TRUE(interrupts_enabled());
+  EXPECT_TRUE(pc::interrupts_enabled());
   EXPECT_EQ(clock_data.records[1].total_us, 0u);  // nothing passed: the overhead takes it
   clock_data.mode = 1;
 }

@@ -50,20 +50,20 @@ void previous_routine(uint16_t ax, uint16_t bx, uint16_t cx, uint16_t dx) {
   previous_calls.push_back({-1, int16_t(ax), int16_t(bx), int16_t(cx), int16_t(dx)});
 }
 
-mouse_event_routine driver_routine(int16_t* mask = nullptr) {
-  mouse_regs regs = {0x14, 0, 0, 0, nullptr, nullptr};
-  mouse_driver(regs);
-  mouse_event_routine current = regs.routine;
+pc::mouse_event_routine driver_routine(int16_t* mask = nullptr) {
+  pc::mouse_regs regs = {0x14, 0, 0, 0, nullptr, nullptr};
+  pc::mouse_driver(regs);
+  pc::mouse_event_routine current = regs.routine;
   uint16_t current_mask = regs.cx;
   regs = {0x14, 0, current_mask, 0, nullptr, current};
-  mouse_driver(regs);
+  pc::mouse_driver(regs);
   if (mask != nullptr) *mask = int16_t(current_mask);
   return current;
 }
 
-void give_driver(mouse_event_routine routine, uint16_t mask) {
-  mouse_regs regs = {0x14, 0, mask, 0, nullptr, routine};
-  mouse_driver(regs);
+void give_driver(pc::mouse_event_routine routine, uint16_t mask) {
+  pc::mouse_regs regs = {0x14, 0, mask, 0, nullptr, routine};
+  pc::mouse_driver(regs);
 }
 
 class mouse_events : public graphics_on {
@@ -79,8 +79,8 @@ class mouse_events : public graphics_on {
 };
 
 void post(int16_t x, int16_t y, uint8_t buttons) {
-  headless_post_mouse(x, y, buttons);
-  safe_point();
+  pc::headless_post_mouse(x, y, buttons);
+  pc::safe_point();
 }
 
 TEST_F(mouse_events, a_click_arrives_as_press_then_release) {
@@ -131,7 +131,7 @@ TEST_F(mouse_events, a_move_with_unseen_button_changes_is_resynchronised) {
   for (const mismatch_case& c : cases) {
     SCOPED_TRACE(c.name);
     give_driver(nullptr, 0);  // let the driver take the state unseen
-    mouse_driver_deliver(100, 100, c.driver_buttons);
+    pc::mouse_driver_deliver(100, 100, c.driver_buttons);
     mouse_defevent(1, 127, slot1);
     mouse_handler.tracked = c.tracked;
     calls.clear();
@@ -150,7 +150,7 @@ TEST_F(mouse_events, a_move_with_unseen_button_changes_is_resynchronised) {
 TEST_F(mouse_events, a_nested_press_is_reported_by_the_outer_call) {
   mouse_defevent(1, 127, slot1);
   during_slot1 = [] {
-    mouse_driver_deliver(319, 239, 1 | 2);  // the right button goes down meanwhile
+    pc::mouse_driver_deliver(319, 239, 1 | 2);  // the right button goes down meanwhile
     EXPECT_EQ(calls.size(), 1u) << "the nested call must not dispatch";
   };
   post(319, 239, 1);
@@ -186,9 +186,9 @@ void check_before_driver_reset() {
 
 void check_at_the_end() {
   bool reset =
-      gstate.mouse_active == 0 && !display_get_pointer().visible && driver_routine() == nullptr;
+      gstate.mouse_active == 0 && !pc::display_get_pointer().visible && driver_routine() == nullptr;
   _gmessage(reset ? "[driver reset]" : "[driver NOT reset]");
-  _gmessage(bios_get_video_mode() == 0x03 ? "[text mode]" : "[graphics mode]");
+  _gmessage(pc::bios_get_video_mode() == 0x03 ? "[text mode]" : "[graphics mode]");
 }
 
 constexpr char CTRLBREAK_MESSAGE[] =
@@ -198,14 +198,14 @@ constexpr char CTRLBREAK_MESSAGE[] =
 TEST(mouse_ctrlbreak, ends_with_its_message_after_giving_the_driver_back) {
   auto run = [] {
     start_graphics();
-    rt_atexit(check_at_the_end);
+    pc::rt_atexit(check_at_the_end);
     gviewport(0, 0, 639, 479);
     mouse_init();
-    rt_atexit(check_before_driver_reset);
+    pc::rt_atexit(check_before_driver_reset);
     give_driver(previous_routine, 0x1F);
     mouse_defevent(1, 127, slot1);
-    headless_post_ctrl_break();
-    safe_point();
+    pc::headless_post_ctrl_break();
+    pc::safe_point();
   };
   EXPECT_EXIT(run(), testing::ExitedWithCode(255),
               testing::Eq(std::string(CTRLBREAK_MESSAGE) +

@@ -25,7 +25,7 @@ screen_point pointer_at() {
   return p;
 }
 
-bool pointer_visible() { return display_get_pointer().visible; }
+bool pointer_visible() { return pc::display_get_pointer().visible; }
 
 using mouse_layer = graphics_on;
 
@@ -105,7 +105,7 @@ TEST_F(mouse_layer, position_returns_the_world_point_of_goto) {
 TEST_F(mouse_layer, position_and_screenpos_report_the_buttons) {
   gviewport(0, 0, 639, 479);
   mouse_init();
-  mouse_driver_deliver(10, 20, 5);
+  pc::mouse_driver_deliver(10, 20, 5);
   float x, y;
   EXPECT_EQ(mouse_position(&x, &y), 5);
   int16_t sx, sy;
@@ -144,7 +144,7 @@ TEST_F(mouse_layer, shape_hands_the_driver_both_masks_and_the_hot_spot) {
     SCOPED_TRACE(testing::Message() << "shape " << n);
     const pointer_shape& want = mouse_predefined_shapes[n];
     mouse_shape(n);
-    const display_pointer& got = display_get_pointer();
+    const pc::display_pointer& got = pc::display_get_pointer();
     EXPECT_THAT(got.screen_mask, testing::ElementsAreArray(want.screen_mask));
     EXPECT_THAT(got.cursor_mask, testing::ElementsAreArray(want.cursor_mask));
     EXPECT_EQ(got.hot_x, want.hot_x);
@@ -229,7 +229,7 @@ TEST_F(mouse_layer, screen_calls_work_without_init) {
 }
 
 TEST_F(mouse_layer, no_pointing_device_ends_with_the_driver_message) {
-  mouse_driver_set_present(false);
+  pc::mouse_driver_set_present(false);
   EXPECT_EXIT(mouse_init(), testing::ExitedWithCode(255), testing::Eq(no_driver));
 }
 

@@ -22,10 +22,10 @@ class timers_test : public fresh_system {
   // Sets slot n and remembers when, so that checks can be placed exactly.
   void set(int16_t n, uint32_t duration_us, int16_t mode) {
     timer_set(n, duration_us, mode);
-    t0_ns = time_now_ns();
+    t0_ns = pc::time_now_ns();
   }
   uint32_t check_at(uint64_t us_after_set, int16_t n = 0) {
-    time_advance_to(t0_ns + us_after_set * 1000);
+    pc::time_advance_to(t0_ns + us_after_set * 1000);
     return timer_check(n);
   }
   uint64_t t0_ns = 0;
@@ -85,7 +85,7 @@ TEST_F(timers_test, modes_outside_0_to_2_never_expire) {
 
 TEST_F(timers_test, set_again_restarts_with_the_new_duration_and_mode) {
   set(0, 1000000, 0);
-  time_advance_to(t0_ns + 900000000);
+  pc::time_advance_to(t0_ns + 900000000);
   set(0, 2000000, 1);
   EXPECT_EQ(check_at(1100000), 0u);  // the old timer would have expired here
   EXPECT_TRUE(about(check_at(2050000), 2050000.0));
@@ -122,7 +122,7 @@ TEST(timers_without_table, calls_are_ignored) {
   reset_everything();
   clock_open();
   timer_set(0, 0, 0);  // no timer_init: no table
-  time_advance_to(time_now_ns() + 1000000000);
+  pc::time_advance_to(pc::time_now_ns() + 1000000000);
   EXPECT_EQ(timer_check(0), 0u);
   EXPECT_EQ(timer_data.slots, nullptr);
 }

@@ -23,7 +23,7 @@ constexpr char RETURNED[] = "lesson_main returned";
 constexpr char GRAPHICS_ENDED[] = "graphics ended";
 
 [[noreturn]] void fail(const std::string& why) {
-  std::fprintf(stderr, "child check failed at %.3f s: %s\n", time_now_ns() / 1e9, why.c_str());
+  std::fprintf(stderr, "child check failed at %.3f s: %s\n", pc::time_now_ns() / 1e9, why.c_str());
   std::fflush(stderr);
   std::_Exit(70);
 }
@@ -87,7 +87,7 @@ void perform(void* context) {
       expect_phase(s.p);
       pressed_at = weiter_centre();
       if (pressed_at.x < 0) fail("no WEITER to press");
-      headless_post_mouse(pressed_at.x, pressed_at.y, 1);
+      pc::headless_post_mouse(pressed_at.x, pressed_at.y, 1);
       break;
     case step::too_late:
       fail("still running after the click on EXIT");
@@ -96,10 +96,10 @@ void perform(void* context) {
   }
 }
 
-void release_weiter(void*) { headless_post_mouse(pressed_at.x, pressed_at.y, 0); }
+void release_weiter(void*) { pc::headless_post_mouse(pressed_at.x, pressed_at.y, 0); }
 
 void report_graphics() {
-  if (!adapter_graphics_on()) std::fprintf(stderr, "%s\n", GRAPHICS_ENDED);
+  if (!pc::adapter_graphics_on()) std::fprintf(stderr, "%s\n", GRAPHICS_ENDED);
 }
 
 // The child: schedules the plan, runs lesson_main, reports its return.
@@ -107,39 +107,39 @@ void run_lesson(const char* mode_argument, const std::vector<step>& plan,
                 uint64_t expected_end_ns = 0) {
   reset_everything();
   // A lesson that does not end by itself must not hang the test.
-  headless_at(
+  pc::headless_at(
       100 * SECOND, [](void*) { fail("still running"); }, nullptr);
   static std::vector<step> steps;
   steps = plan;
   for (const step& s : steps) {
     switch (s.what) {
       case step::enter:
-        headless_at_key(s.t_ns, 13);
+        pc::headless_at_key(s.t_ns, 13);
         break;
       case step::esc:
-        headless_at_key(s.t_ns, 27);
+        pc::headless_at_key(s.t_ns, 27);
         break;
       case step::other_key:
-        headless_at_key(s.t_ns, 'x');
+        pc::headless_at_key(s.t_ns, 'x');
         break;
       case step::exit_click:
         click_at(s.t_ns, EXIT_X, EXIT_Y);
         break;
       case step::weiter:
-        headless_at(s.t_ns, perform, const_cast<step*>(&s));
-        headless_at(s.t_ns + 30 * MS, release_weiter, nullptr);
+        pc::headless_at(s.t_ns, perform, const_cast<step*>(&s));
+        pc::headless_at(s.t_ns + 30 * MS, release_weiter, nullptr);
         break;
       default:
-        headless_at(s.t_ns, perform, const_cast<step*>(&s));
+        pc::headless_at(s.t_ns, perform, const_cast<step*>(&s));
     }
   }
-  rt_atexit(report_graphics);
+  pc::rt_atexit(report_graphics);
   const char* argv[] = {"beugung", mode_argument, nullptr};
   const int status = lesson_main(mode_argument != nullptr ? 2 : 1, argv);
-  if (expected_end_ns != 0 && time_now_ns() < expected_end_ns)
+  if (expected_end_ns != 0 && pc::time_now_ns() < expected_end_ns)
     fail("ended early, expected at " + std::to_string(expected_end_ns / 1e9) + " s");
   std::fprintf(stderr, "%s\n", RETURNED);
-  rt_exit(status);
+  pc::rt_exit(status);
 }
 
 constexpr uint64_t S = SECOND;

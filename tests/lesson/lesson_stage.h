@@ -25,14 +25,14 @@ inline void stage_lesson(int16_t automatic_mode = 0) {
   reset_everything();
   automatic = automatic_mode;
   lesson_prepare();
-  registerfardriver(adapter_vga_driver);
+  pc::registerfardriver(pc::adapter_vga_driver);
   ginit("", TARVELIN_VERSION_TAG, 1);
   lesson_start_up();
 }
 
 inline std::vector<uint8_t> screen_copy() {
-  const uint8_t* screen = adapter_screen();
-  return {screen, screen + ADAPTER_SCREEN_WIDTH * ADAPTER_SCREEN_HEIGHT};
+  const uint8_t* screen = pc::adapter_screen();
+  return {screen, screen + pc::ADAPTER_SCREEN_WIDTH * pc::ADAPTER_SCREEN_HEIGHT};
 }
 
 // The first pixel inside the absolute rectangle where the screen differs from
@@ -41,10 +41,10 @@ inline ::testing::AssertionResult region_unchanged(const std::vector<uint8_t>& b
                                                    int y0, int x1, int y1) {
   for (int y = y0; y <= y1; ++y)
     for (int x = x0; x <= x1; ++x)
-      if (px(x, y) != before[y * ADAPTER_SCREEN_WIDTH + x])
+      if (px(x, y) != before[y * pc::ADAPTER_SCREEN_WIDTH + x])
         return ::testing::AssertionFailure()
                << "pixel (" << x << ", " << y << ") is " << int(px(x, y)) << ", was "
-               << int(before[y * ADAPTER_SCREEN_WIDTH + x]) << "\n"
+               << int(before[y * pc::ADAPTER_SCREEN_WIDTH + x]) << "\n"
                << crop(x, y);
   return ::testing::AssertionSuccess();
 }
@@ -70,6 +70,6 @@ inline screen_point weiter_centre() {
 
 // A left click at screen (x, y) starting at t_ns.
 inline void click_at(uint64_t t_ns, int16_t x, int16_t y) {
-  headless_at_mouse(t_ns, x, y, 1);
-  headless_at_mouse(t_ns + 30 * MS, x, y, 0);
+  pc::headless_at_mouse(t_ns, x, y, 1);
+  pc::headless_at_mouse(t_ns + 30 * MS, x, y, 0);
 }

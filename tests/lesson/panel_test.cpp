@@ -35,7 +35,7 @@ int16_t logging_callback() {
     logged.buttons = buttons_in_use();
     if (logged.schedule_weiter_click) {
       const screen_point w = weiter_centre();
-      click_at(time_now_ns() + 50 * MS, w.x, w.y);
+      click_at(pc::time_now_ns() + 50 * MS, w.x, w.y);
     }
   }
   return logged.calls == logged.result_from ? -1 : 0;
@@ -90,7 +90,7 @@ TEST_F(panel, text_rows_stand_below_the_inner_top_edge) {
 
 TEST_F(panel, enter_continues_at_once) {
   stage_lesson();
-  headless_post_key(13);
+  pc::headless_post_key(13);
   EXPECT_EQ(show(), 0);
   EXPECT_EQ(logged.calls, 1);
   EXPECT_EQ(buttons_in_use(), 1);  // "WEITER" is gone again
@@ -98,13 +98,13 @@ TEST_F(panel, enter_continues_at_once) {
 
 TEST_F(panel, other_keys_are_read_and_dropped) {
   stage_lesson();
-  const uint64_t t0 = time_now_ns();
-  headless_at_key(t0 + 50 * MS, 27);
-  headless_at_key(t0 + 150 * MS, 'a');
-  headless_at_key(t0 + 350 * MS, 13);
+  const uint64_t t0 = pc::time_now_ns();
+  pc::headless_at_key(t0 + 50 * MS, 27);
+  pc::headless_at_key(t0 + 150 * MS, 'a');
+  pc::headless_at_key(t0 + 350 * MS, 13);
   EXPECT_EQ(show(), 0);
   EXPECT_EQ(logged.calls, 4);
-  EXPECT_FALSE(rt_kbhit());
+  EXPECT_FALSE(pc::rt_kbhit());
 }
 
 TEST_F(panel, weiter_click_continues) {
@@ -119,7 +119,7 @@ TEST_F(panel, exit_click_leaves_in_both_modes) {
     SCOPED_TRACE(mode ? "automatic" : "manual");
     stage_lesson(mode);
     logged = {};
-    click_at(time_now_ns() + 150 * MS, EXIT_X, EXIT_Y);
+    click_at(pc::time_now_ns() + 150 * MS, EXIT_X, EXIT_Y);
     EXPECT_EQ(show(), -1);
   }
 }
@@ -143,30 +143,30 @@ TEST_F(panel, callback_end_is_judged_like_the_events) {
 
 TEST_F(panel, automatic_mode_ends_at_the_first_check_after_20_seconds) {
   stage_lesson(1);
-  headless_post_key(13);  // not read in automatic mode
-  const uint64_t t0 = time_now_ns();
+  pc::headless_post_key(13);  // not read in automatic mode
+  const uint64_t t0 = pc::time_now_ns();
   EXPECT_EQ(show(), 0);
-  const uint64_t elapsed = time_now_ns() - t0;
+  const uint64_t elapsed = pc::time_now_ns() - t0;
   EXPECT_GE(elapsed, 20 * SECOND);
   EXPECT_LE(elapsed, 20 * SECOND + 101 * MS);
   // One callback and one check a pass of 100 ms: it stopped at the first
   // check that found the timer run out.
   EXPECT_EQ(uint64_t(logged.calls), (elapsed + 50 * MS) / (100 * MS));
-  ASSERT_TRUE(rt_kbhit());
-  EXPECT_EQ(rt_getch(), 13);
+  ASSERT_TRUE(pc::rt_kbhit());
+  EXPECT_EQ(pc::rt_getch(), 13);
 }
 
 TEST_F(panel, without_text_and_callback_it_only_waits) {
   stage_lesson(1);
   static int ink_while_up;
   ink_while_up = -1;
-  const uint64_t t0 = time_now_ns();
-  headless_at(
+  const uint64_t t0 = pc::time_now_ns();
+  pc::headless_at(
       t0 + 50 * MS, [](void*) { ink_while_up = count_color(X0, Y0, X1, Y1, 0); }, nullptr);
   click_at(t0 + 2 * SECOND, EXIT_X, EXIT_Y);
   EXPECT_EQ(show(NO_TEXT, nullptr), -1);
   EXPECT_EQ(ink_while_up, 0);
-  EXPECT_GE(time_now_ns() - t0, 2 * SECOND);
+  EXPECT_GE(pc::time_now_ns() - t0, 2 * SECOND);
 }
 
 TEST_F(panel, closing_puts_back_the_picture_under_it) {
@@ -186,7 +186,7 @@ TEST_F(panel, closing_puts_back_the_picture_under_it) {
     gdraw(80, 50);
     return 0;
   };
-  headless_at_key(time_now_ns() + 250 * MS, 13);
+  pc::headless_at_key(pc::time_now_ns() + 250 * MS, 13);
   EXPECT_EQ(show(ONE_LINE, scribble), 0);
   EXPECT_TRUE(region_unchanged(before, X0, Y0, X1, Y1));
   // Outside the rectangle the callback's line stays.

@@ -19,9 +19,9 @@ struct change {
 };
 change changes_since(const std::vector<uint8_t>& before) {
   change c;
-  for (int y = 0; y < ADAPTER_SCREEN_HEIGHT; ++y)
-    for (int x = 0; x < ADAPTER_SCREEN_WIDTH; ++x)
-      if (px(x, y) != before[y * ADAPTER_SCREEN_WIDTH + x]) {
+  for (int y = 0; y < pc::ADAPTER_SCREEN_HEIGHT; ++y)
+    for (int x = 0; x < pc::ADAPTER_SCREEN_WIDTH; ++x)
+      if (px(x, y) != before[y * pc::ADAPTER_SCREEN_WIDTH + x]) {
         ++c.count;
         c.max_x = std::max(c.max_x, x);
         c.max_y = std::max(c.max_y, y);
@@ -163,13 +163,13 @@ TEST(zoom_frame, leaves_the_screen_as_it_was) {
     if (steps == 10)
       // During the second pause (63 to 119 ms): the start frame, left edge
       // at column 87, and the first step's, at column 78, XORed on grey.
-      headless_at(
-          time_now_ns() + 90 * MS,
+      pc::headless_at(
+          pc::time_now_ns() + 90 * MS,
           [](void*) {
             zoom_mid = {px(87, 240), px(78, 240)};
           },
           nullptr);
-    const uint64_t t0 = time_now_ns();
+    const uint64_t t0 = pc::time_now_ns();
     zoom_frame(-5, 20, 15, -20, steps);
     EXPECT_EQ(changes_since(before).count, 0);
     EXPECT_EQ(gstate.xor_mode, 0);
@@ -178,7 +178,7 @@ TEST(zoom_frame, leaves_the_screen_as_it_was) {
       EXPECT_EQ(zoom_mid.start_frame, 7 ^ 15);
       EXPECT_EQ(zoom_mid.first_step, 7 ^ 15);
       // Pauses of 63, 56, ..., 7, 0 ms.
-      EXPECT_EQ(time_now_ns() - t0, 315 * MS);
+      EXPECT_EQ(pc::time_now_ns() - t0, 315 * MS);
     }
   }
 }

@@ -38,19 +38,19 @@ std::string path_after(const std::string& message, const std::string& label) {
 }
 
 uint32_t at(const std::vector<uint32_t>& rgb, int x, int y) {
-  return rgb[size_t(y) * ADAPTER_SCREEN_WIDTH + size_t(x)];
+  return rgb[size_t(y) * pc::ADAPTER_SCREEN_WIDTH + size_t(x)];
 }
 
 TEST_F(fresh_system, failed_region_compare_writes_the_screen_and_a_diff_and_names_them) {
-  registerfardriver(adapter_vga_driver);
-  int16_t driver = DETECT, mode = 0;
-  initgraph(&driver, &mode, "");
-  ASSERT_EQ(graphresult(), ADAPTER_OK);
-  setfillstyle(ADAPTER_FILL_SOLID, 7);
-  bar(0, 0, 639, 479);
-  putpixel(12, 21, 5);  // two wrong pixels in the rectangle (10, 20)-(30, 25)
-  putpixel(30, 25, 10);
-  putpixel(40, 40, 5);  // outside it
+  pc::registerfardriver(pc::adapter_vga_driver);
+  int16_t driver = pc::DETECT, mode = 0;
+  pc::initgraph(&driver, &mode, "");
+  ASSERT_EQ(pc::graphresult(), pc::ADAPTER_OK);
+  pc::setfillstyle(pc::ADAPTER_FILL_SOLID, 7);
+  pc::bar(0, 0, 639, 479);
+  pc::putpixel(12, 21, 5);  // two wrong pixels in the rectangle (10, 20)-(30, 25)
+  pc::putpixel(30, 25, 10);
+  pc::putpixel(40, 40, 5);  // outside it
 
   const ::testing::AssertionResult result = region_is(10, 20, 30, 25, 7);
   ASSERT_FALSE(result);
@@ -63,16 +63,16 @@ TEST_F(fresh_system, failed_region_compare_writes_the_screen_and_a_diff_and_name
   EXPECT_NE(actual, diff);
 
   const std::vector<uint32_t> shown = read_rgb(actual);
-  ASSERT_EQ(shown.size(), size_t(ADAPTER_SCREEN_WIDTH) * ADAPTER_SCREEN_HEIGHT) << actual;
-  EXPECT_EQ(at(shown, 12, 21), adapter_palette_rgb[5]);
-  EXPECT_EQ(at(shown, 30, 25), adapter_palette_rgb[10]);
-  EXPECT_EQ(at(shown, 40, 40), adapter_palette_rgb[5]);
-  EXPECT_EQ(at(shown, 11, 21), adapter_palette_rgb[7]);
+  ASSERT_EQ(shown.size(), size_t(pc::ADAPTER_SCREEN_WIDTH) * pc::ADAPTER_SCREEN_HEIGHT) << actual;
+  EXPECT_EQ(at(shown, 12, 21), pc::adapter_palette_rgb[5]);
+  EXPECT_EQ(at(shown, 30, 25), pc::adapter_palette_rgb[10]);
+  EXPECT_EQ(at(shown, 40, 40), pc::adapter_palette_rgb[5]);
+  EXPECT_EQ(at(shown, 11, 21), pc::adapter_palette_rgb[7]);
 
   const std::vector<uint32_t> marked = read_rgb(diff);
   ASSERT_EQ(marked.size(), shown.size()) << diff;
-  const uint32_t wrong = adapter_palette_rgb[13], right = adapter_palette_rgb[8];
-  const uint32_t outside = adapter_palette_rgb[0];
+  const uint32_t wrong = pc::adapter_palette_rgb[13], right = pc::adapter_palette_rgb[8];
+  const uint32_t outside = pc::adapter_palette_rgb[0];
   EXPECT_EQ(at(marked, 12, 21), wrong);
   EXPECT_EQ(at(marked, 30, 25), wrong);
   EXPECT_EQ(at(marked, 10, 20), right);
@@ -89,9 +89,9 @@ TEST_F(fresh_system, failed_region_compare_writes_the_screen_and_a_diff_and_name
 }
 
 TEST_F(fresh_system, passing_region_compare_writes_nothing) {
-  registerfardriver(adapter_vga_driver);
-  int16_t driver = DETECT, mode = 0;
-  initgraph(&driver, &mode, "");
+  pc::registerfardriver(pc::adapter_vga_driver);
+  int16_t driver = pc::DETECT, mode = 0;
+  pc::initgraph(&driver, &mode, "");
   std::filesystem::remove_all(failure_picture_dir() +
                               "/fresh_system.passing_region_compare_writes_nothing.1.actual.png");
   EXPECT_TRUE(region_is(0, 0, 639, 479, 0));

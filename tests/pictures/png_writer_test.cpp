@@ -13,12 +13,12 @@
 namespace {
 
 TEST(png_writer, writes_the_palette_indices_of_the_screen) {
-  std::vector<uint8_t> screen(ADAPTER_SCREEN_WIDTH * ADAPTER_SCREEN_HEIGHT, 7);
+  std::vector<uint8_t> screen(pc::ADAPTER_SCREEN_WIDTH * pc::ADAPTER_SCREEN_HEIGHT, 7);
   screen[0] = 0;
   screen[1] = 15;
   screen[479 * 640 + 639] = 8;
   const std::string path = std::string(BEUGUNG_BINARY_DIR) + "/png_writer_test.png";
-  ASSERT_TRUE(png_write_screen(path.c_str(), screen.data()));
+  ASSERT_TRUE(pc::png_write_screen(path.c_str(), screen.data()));
 
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
@@ -35,13 +35,13 @@ TEST(png_writer, writes_the_palette_indices_of_the_screen) {
     const uint8_t* c = &colormap[indices[i] * 3];
     return uint32_t(c[0]) << 16 | uint32_t(c[1]) << 8 | c[2];
   };
-  EXPECT_EQ(rgb(0), adapter_palette_rgb[0]);
-  EXPECT_EQ(rgb(1), adapter_palette_rgb[15]);
-  EXPECT_EQ(rgb(2), adapter_palette_rgb[7]);
-  EXPECT_EQ(rgb(479 * 640 + 639), adapter_palette_rgb[8]);
+  EXPECT_EQ(rgb(0), pc::adapter_palette_rgb[0]);
+  EXPECT_EQ(rgb(1), pc::adapter_palette_rgb[15]);
+  EXPECT_EQ(rgb(2), pc::adapter_palette_rgb[7]);
+  EXPECT_EQ(rgb(479 * 640 + 639), pc::adapter_palette_rgb[8]);
   for (int i = 0; i < 16; ++i) {
     const uint8_t* c = &colormap[size_t(i) * 3];
-    EXPECT_EQ(uint32_t(c[0]) << 16 | uint32_t(c[1]) << 8 | c[2], adapter_palette_rgb[i]) << i;
+    EXPECT_EQ(uint32_t(c[0]) << 16 | uint32_t(c[1]) << 8 | c[2], pc::adapter_palette_rgb[i]) << i;
   }
 
   // The header itself: 640 x 480, 4 bits a pixel, palette colour type.
@@ -59,8 +59,8 @@ TEST(png_writer, writes_the_palette_indices_of_the_screen) {
 }
 
 TEST(png_writer, reports_a_file_it_cannot_write) {
-  std::vector<uint8_t> screen(ADAPTER_SCREEN_WIDTH * ADAPTER_SCREEN_HEIGHT, 0);
-  EXPECT_FALSE(png_write_screen("/nonexistent-dir/x.png", screen.data()));
+  std::vector<uint8_t> screen(pc::ADAPTER_SCREEN_WIDTH * pc::ADAPTER_SCREEN_HEIGHT, 0);
+  EXPECT_FALSE(pc::png_write_screen("/nonexistent-dir/x.png", screen.data()));
 }
 
 }  // namespace

@@ -6,19 +6,19 @@
 namespace {
 
 TEST_F(adapter_on, bar_accepts_corners_in_either_order_and_draws_no_outline) {
-  setcolor(0);
-  setfillstyle(ADAPTER_FILL_SOLID, 5);
-  bar(40, 30, 20, 10);
+  pc::setcolor(0);
+  pc::setfillstyle(pc::ADAPTER_FILL_SOLID, 5);
+  pc::bar(40, 30, 20, 10);
   EXPECT_TRUE(region_is(20, 10, 40, 30, 5));
   EXPECT_EQ(px(19, 20), 7);
   EXPECT_EQ(px(41, 20), 7);
 }
 
 TEST_F(adapter_on, bar_is_clipped_to_the_viewport_and_marks_only_that) {
-  setviewport(100, 100, 199, 199, 1);
-  setfillstyle(ADAPTER_FILL_SOLID, 5);
-  const display_rect r = marked_by([] { bar(-20, 50, 300, 60); });
-  setviewport(0, 0, 639, 479, 1);
+  pc::setviewport(100, 100, 199, 199, 1);
+  pc::setfillstyle(pc::ADAPTER_FILL_SOLID, 5);
+  const pc::display_rect r = marked_by([] { pc::bar(-20, 50, 300, 60); });
+  pc::setviewport(0, 0, 639, 479, 1);
   EXPECT_TRUE(region_is(100, 150, 199, 160, 5));
   EXPECT_EQ(px(99, 155), 7);
   EXPECT_EQ(px(200, 155), 7);
@@ -29,30 +29,30 @@ TEST_F(adapter_on, bar_is_clipped_to_the_viewport_and_marks_only_that) {
 }
 
 TEST_F(adapter_on, fillpoly_fills_then_outlines_in_the_drawing_colour) {
-  setcolor(0);
-  setfillstyle(ADAPTER_FILL_SOLID, 10);
+  pc::setcolor(0);
+  pc::setfillstyle(pc::ADAPTER_FILL_SOLID, 10);
   const int16_t triangle[] = {100, 100, 140, 100, 100, 140, 100, 100};
-  fillpoly(4, triangle);
+  pc::fillpoly(4, triangle);
   EXPECT_EQ(px(110, 110), 10);
   EXPECT_EQ(px(120, 100), 0);  // outline
   EXPECT_EQ(px(100, 120), 0);
   EXPECT_EQ(px(130, 130), 7);  // outside the hypotenuse
   const int16_t flat[] = {10, 200, 50, 200, 90, 200};
-  fillpoly(3, flat);  // degenerate: only its outline
+  pc::fillpoly(3, flat);  // degenerate: only its outline
   EXPECT_EQ(px(50, 200), 0);
   const int16_t slanted[] = {10, 300, 30, 320, 50, 340};
-  fillpoly(3, slanted);
+  pc::fillpoly(3, slanted);
   EXPECT_EQ(px(30, 320), 0);
   EXPECT_EQ(px(31, 320), 7);
 }
 
 TEST_F(adapter_on, fillpoly_at_the_viewport_edge_leaves_the_outside_untouched) {
-  setviewport(100, 100, 199, 199, 1);
-  setcolor(0);
-  setfillstyle(ADAPTER_FILL_SOLID, 10);
+  pc::setviewport(100, 100, 199, 199, 1);
+  pc::setcolor(0);
+  pc::setfillstyle(pc::ADAPTER_FILL_SOLID, 10);
   const int16_t square[] = {-30, -30, 50, -30, 50, 50, -30, 50, -30, -30};
-  fillpoly(5, square);
-  setviewport(0, 0, 639, 479, 1);
+  pc::fillpoly(5, square);
+  pc::setviewport(0, 0, 639, 479, 1);
   EXPECT_TRUE(region_is(100, 100, 149, 149, 10));
   EXPECT_TRUE(region_is(150, 100, 150, 150, 0));
   EXPECT_TRUE(region_is(100, 150, 150, 150, 0));
@@ -62,26 +62,26 @@ TEST_F(adapter_on, fillpoly_at_the_viewport_edge_leaves_the_outside_untouched) {
 
 TEST_F(adapter_on, user_fill_pattern_is_aligned_to_the_screen) {
   const uint8_t checker[8] = {0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55};
-  setfillpattern(checker, 5);
-  bar(8, 8, 15, 9);
+  pc::setfillpattern(checker, 5);
+  pc::bar(8, 8, 15, 9);
   EXPECT_EQ(px(8, 8), 5);
   EXPECT_EQ(px(9, 8), 0);
   EXPECT_EQ(px(8, 9), 0);
   EXPECT_EQ(px(9, 9), 5);
-  fill_settings fill;
-  getfillsettings(&fill);
-  EXPECT_EQ(fill.pattern, ADAPTER_FILL_USER);
+  pc::fill_settings fill;
+  pc::getfillsettings(&fill);
+  EXPECT_EQ(fill.pattern, pc::ADAPTER_FILL_USER);
   EXPECT_EQ(fill.color, 5);
   uint8_t back[8];
-  getfillpattern(back);
+  pc::getfillpattern(back);
   for (int i = 0; i < 8; ++i) EXPECT_EQ(back[i], checker[i]);
 }
 
 TEST_F(adapter_on, predefined_patterns_are_aligned_to_the_screen) {
   for (int16_t pattern = 2; pattern <= 11; ++pattern) {
-    setfillstyle(pattern, 5);
-    bar(8, 8, 15, 15);        // one pattern cell, aligned
-    bar(203, 101, 230, 130);  // anywhere else
+    pc::setfillstyle(pattern, 5);
+    pc::bar(8, 8, 15, 15);        // one pattern cell, aligned
+    pc::bar(203, 101, 230, 130);  // anywhere else
     for (int y = 101; y <= 130; ++y)
       for (int x = 203; x <= 230; ++x)
         ASSERT_EQ(px(x, y), px(8 + x % 8, 8 + y % 8)) << "pattern " << pattern << "\n"
@@ -92,15 +92,15 @@ TEST_F(adapter_on, predefined_patterns_are_aligned_to_the_screen) {
 }
 
 TEST_F(adapter_on, the_empty_fill_paints_the_background_colour) {
-  setfillstyle(ADAPTER_FILL_EMPTY, 12);
-  bar(10, 10, 20, 20);
+  pc::setfillstyle(pc::ADAPTER_FILL_EMPTY, 12);
+  pc::bar(10, 10, 20, 20);
   EXPECT_TRUE(region_is(10, 10, 20, 20, 0));
 }
 
 TEST_F(adapter_on, bar3d_draws_the_front_face_its_outline_and_the_depth) {
-  setcolor(0);
-  setfillstyle(ADAPTER_FILL_SOLID, 10);
-  bar3d(100, 100, 140, 140, 10, 1);
+  pc::setcolor(0);
+  pc::setfillstyle(pc::ADAPTER_FILL_SOLID, 10);
+  pc::bar3d(100, 100, 140, 140, 10, 1);
   EXPECT_EQ(px(120, 120), 10);  // face
   EXPECT_EQ(px(100, 120), 0);   // outline
   EXPECT_EQ(px(140, 120), 0);
@@ -108,20 +108,20 @@ TEST_F(adapter_on, bar3d_draws_the_front_face_its_outline_and_the_depth) {
   EXPECT_EQ(px(145, 135), 0);  // from the bottom right corner
   EXPECT_EQ(px(120, 90), 0);   // the top face
   EXPECT_EQ(px(120, 95), 7);
-  bar3d(200, 100, 240, 140, 10, 0);
+  pc::bar3d(200, 100, 240, 140, 10, 0);
   EXPECT_EQ(px(250, 120), 0);  // a side
   EXPECT_EQ(px(220, 90), 7);   // but no top
-  bar3d(300, 100, 340, 140, 0, 1);
+  pc::bar3d(300, 100, 340, 140, 0, 1);
   EXPECT_EQ(px(341, 120), 7);  // no depth: the front face alone
 }
 
 TEST_F(adapter_on, floodfill_spreads_to_direct_neighbours_only) {
-  setcolor(8);
-  setlinestyle(ADAPTER_LINE_SOLID, 0, ADAPTER_THIN);
-  rectangle(100, 100, 140, 140);
-  line(100, 100, 140, 140);  // a one-pixel diagonal splits the square
-  setfillstyle(ADAPTER_FILL_SOLID, 15);
-  floodfill(130, 110, 8);
+  pc::setcolor(8);
+  pc::setlinestyle(pc::ADAPTER_LINE_SOLID, 0, pc::ADAPTER_THIN);
+  pc::rectangle(100, 100, 140, 140);
+  pc::line(100, 100, 140, 140);  // a one-pixel diagonal splits the square
+  pc::setfillstyle(pc::ADAPTER_FILL_SOLID, 15);
+  pc::floodfill(130, 110, 8);
   EXPECT_EQ(px(130, 110), 15);
   EXPECT_EQ(px(139, 101), 15);
   EXPECT_EQ(px(110, 130), 7);  // the other half stays
@@ -130,16 +130,16 @@ TEST_F(adapter_on, floodfill_spreads_to_direct_neighbours_only) {
 
 TEST_F(adapter_on, floodfill_of_the_whole_screen_with_a_pattern_terminates) {
   const uint8_t stripes[8] = {0xFF, 0x00, 0xFF, 0x00, 0xFF, 0x00, 0xFF, 0x00};
-  setfillpattern(stripes, 7);  // reproduces the background in half the rows
-  floodfill(320, 240, 3);
+  pc::setfillpattern(stripes, 7);  // reproduces the background in half the rows
+  pc::floodfill(320, 240, 3);
   EXPECT_EQ(px(0, 0), 7);
   EXPECT_EQ(px(639, 1), 0);
   EXPECT_EQ(px(639, 478), 7);
 }
 
 TEST_F(adapter_on, floodfill_in_the_colour_of_the_region_terminates) {
-  setfillstyle(ADAPTER_FILL_SOLID, 7);
-  const display_rect r = marked_by([] { floodfill(320, 240, 3); });
+  pc::setfillstyle(pc::ADAPTER_FILL_SOLID, 7);
+  const pc::display_rect r = marked_by([] { pc::floodfill(320, 240, 3); });
   EXPECT_TRUE(region_is(0, 0, 639, 479, 7));
   EXPECT_EQ(r.x0, 0);
   EXPECT_EQ(r.y1, 479);
@@ -148,33 +148,33 @@ TEST_F(adapter_on, floodfill_in_the_colour_of_the_region_terminates) {
 TEST_F(adapter_on, floodfill_of_a_maze_goes_round_every_corner) {
   // A comb of walls open at alternating ends: the fill has to turn back and
   // forth; a scan-line fill that misses a turn leaves a tooth empty.
-  setcolor(8);
-  rectangle(0, 0, 100, 100);
-  for (int16_t x = 10; x < 100; x += 10) line(x, x % 20 ? 1 : 10, x, x % 20 ? 90 : 99);
-  setfillstyle(ADAPTER_FILL_SOLID, 2);
-  floodfill(5, 50, 8);
+  pc::setcolor(8);
+  pc::rectangle(0, 0, 100, 100);
+  for (int16_t x = 10; x < 100; x += 10) pc::line(x, x % 20 ? 1 : 10, x, x % 20 ? 90 : 99);
+  pc::setfillstyle(pc::ADAPTER_FILL_SOLID, 2);
+  pc::floodfill(5, 50, 8);
   EXPECT_EQ(count_color(1, 1, 99, 99, 7), 0);
 }
 
 TEST_F(adapter_on, floodfill_stays_inside_the_viewport) {
-  setviewport(100, 100, 199, 199, 1);
-  setfillstyle(ADAPTER_FILL_SOLID, 2);
-  floodfill(50, 50, 15);
-  setviewport(0, 0, 639, 479, 1);
+  pc::setviewport(100, 100, 199, 199, 1);
+  pc::setfillstyle(pc::ADAPTER_FILL_SOLID, 2);
+  pc::floodfill(50, 50, 15);
+  pc::setviewport(0, 0, 639, 479, 1);
   EXPECT_TRUE(region_is(100, 100, 199, 199, 2));
   EXPECT_EQ(px(99, 150), 7);
   EXPECT_EQ(px(200, 150), 7);
 }
 
 TEST_F(adapter_on, floodfill_from_a_border_pixel_or_outside_the_viewport_fills_nothing) {
-  setcolor(8);
-  rectangle(10, 10, 30, 30);
-  setfillstyle(ADAPTER_FILL_SOLID, 2);
-  floodfill(10, 20, 8);  // on the border
-  setviewport(100, 100, 199, 199, 1);
-  floodfill(-5, 50, 8);   // left of the viewport
-  floodfill(50, 150, 8);  // below it
-  setviewport(0, 0, 639, 479, 1);
+  pc::setcolor(8);
+  pc::rectangle(10, 10, 30, 30);
+  pc::setfillstyle(pc::ADAPTER_FILL_SOLID, 2);
+  pc::floodfill(10, 20, 8);  // on the border
+  pc::setviewport(100, 100, 199, 199, 1);
+  pc::floodfill(-5, 50, 8);   // left of the viewport
+  pc::floodfill(50, 150, 8);  // below it
+  pc::setviewport(0, 0, 639, 479, 1);
   EXPECT_EQ(count_color(0, 0, 639, 479, 2), 0);
 }
 

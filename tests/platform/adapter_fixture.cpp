@@ -7,11 +7,11 @@
 
 namespace {
 
-display_rect box;
+pc::display_rect box;
 
-void unite_changed(const uint8_t*, const display_rect* changed, int count, uint64_t, void*) {
+void unite_changed(const uint8_t*, const pc::display_rect* changed, int count, uint64_t, void*) {
   for (int i = 0; i < count; ++i) {
-    const display_rect& r = changed[i];
+    const pc::display_rect& r = changed[i];
     if (box.x0 > box.x1) {
       box = r;
     } else {
@@ -23,19 +23,19 @@ void unite_changed(const uint8_t*, const display_rect* changed, int count, uint6
 
 // Presents what is waiting, a refresh or more after the last present.
 void present_now() {
-  time_advance_to(time_now_ns() + 1000000000u);
-  display_present_if_due();
+  pc::time_advance_to(pc::time_now_ns() + 1000000000u);
+  pc::display_present_if_due();
 }
 
 }  // namespace
 
-display_rect marked_by(const std::function<void()>& draw) {
-  headless_on_present(nullptr, nullptr);
+pc::display_rect marked_by(const std::function<void()>& draw) {
+  pc::headless_on_present(nullptr, nullptr);
   present_now();
   box = {0, 0, -1, -1};
-  headless_on_present(unite_changed, nullptr);
+  pc::headless_on_present(unite_changed, nullptr);
   draw();
   present_now();
-  headless_on_present(nullptr, nullptr);
+  pc::headless_on_present(nullptr, nullptr);
   return box;
 }

@@ -14,16 +14,16 @@ class adapter_on : public fresh_system {
  protected:
   void SetUp() override {
     fresh_system::SetUp();
-    registerfardriver(adapter_vga_driver);
-    int16_t driver = DETECT, mode = 0;
-    initgraph(&driver, &mode, "");
-    ASSERT_EQ(graphresult(), ADAPTER_OK);
-    setfillstyle(ADAPTER_FILL_SOLID, 7);
-    bar(0, 0, 639, 479);
-    setfillstyle(ADAPTER_FILL_SOLID, 15);
+    pc::registerfardriver(pc::adapter_vga_driver);
+    int16_t driver = pc::DETECT, mode = 0;
+    pc::initgraph(&driver, &mode, "");
+    ASSERT_EQ(pc::graphresult(), pc::ADAPTER_OK);
+    pc::setfillstyle(pc::ADAPTER_FILL_SOLID, 7);
+    pc::bar(0, 0, 639, 479);
+    pc::setfillstyle(pc::ADAPTER_FILL_SOLID, 15);
   }
 };
 
 // The bounding box of what the display was told changed while draw ran
 // ({0, 0, -1, -1} when nothing was reported).
-display_rect marked_by(const std::function<void()>& draw);
+pc::display_rect marked_by(const std::function<void()>& draw);

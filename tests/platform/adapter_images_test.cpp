@@ -18,8 +18,8 @@ int count_if_nonzero(const uint8_t (&bytes)[N]) {
 }
 
 std::vector<uint8_t> saved(int16_t left, int16_t top, int16_t right, int16_t bottom) {
-  std::vector<uint8_t> buffer(imagesize(left, top, right, bottom));
-  getimage(left, top, right, bottom, buffer.data());
+  std::vector<uint8_t> buffer(pc::imagesize(left, top, right, bottom));
+  pc::getimage(left, top, right, bottom, buffer.data());
   return buffer;
 }
 
@@ -27,10 +27,10 @@ TEST_F(adapter_on, image_layout_is_planar_with_the_highest_bit_first) {
   // Row 0: 5 5 10 10 5 10 5 10; row 1 all 10 (colours that differ in every bit).
   const uint8_t row0[8] = {5, 5, 10, 10, 5, 10, 5, 10};
   for (int x = 0; x < 8; ++x) {
-    putpixel(int16_t(200 + x), 100, row0[x]);
-    putpixel(int16_t(200 + x), 101, 10);
+    pc::putpixel(int16_t(200 + x), 100, row0[x]);
+    pc::putpixel(int16_t(200 + x), 101, 10);
   }
-  ASSERT_EQ(imagesize(200, 100, 207, 101), 4 + 2 * 4 * 1);
+  ASSERT_EQ(pc::imagesize(200, 100, 207, 101), 4 + 2 * 4 * 1);
   const uint8_t expected[12] = {7, 0, 1, 0,
                                 // row 0: bit 3 of 10, bit 2 of 5, bit 1 of 10, bit 0 of 5
                                 0x35, 0xCA, 0x35, 0xCA,
@@ -40,35 +40,35 @@ TEST_F(adapter_on, image_layout_is_planar_with_the_highest_bit_first) {
 }
 
 TEST_F(adapter_on, a_one_pixel_image_has_one_byte_a_plane) {
-  putpixel(30, 40, 10);
-  EXPECT_EQ(imagesize(30, 40, 30, 40), 8);
+  pc::putpixel(30, 40, 10);
+  EXPECT_EQ(pc::imagesize(30, 40, 30, 40), 8);
   const uint8_t expected[8] = {0, 0, 0, 0, 0x80, 0x00, 0x80, 0x00};
   EXPECT_THAT(saved(30, 40, 30, 40), ElementsAreArray(expected));
 }
 
 TEST_F(adapter_on, pixels_off_the_screen_read_as_0_and_the_viewport_does_not_clip) {
-  setviewport(100, 100, 109, 109, 1);
+  pc::setviewport(100, 100, 109, 109, 1);
   // Ten pixels across the viewport's left edge (absolute 96 .. 105).
   const std::vector<uint8_t> across = saved(-4, 0, 5, 0);
   EXPECT_THAT(across,
               ElementsAreArray({9, 0, 0, 0, 0x00, 0x00, 0xFF, 0xC0, 0xFF, 0xC0, 0xFF, 0xC0}));
-  setviewport(0, 0, 639, 479, 1);
+  pc::setviewport(0, 0, 639, 479, 1);
   // Four grey pixels on the screen, four beyond its right edge.
   const std::vector<uint8_t> edge = saved(636, 0, 643, 0);
   EXPECT_THAT(edge, ElementsAreArray({7, 0, 0, 0, 0x00, 0xF0, 0xF0, 0xF0}));
 }
 
 TEST_F(adapter_on, save_draw_restore_gives_back_the_exact_pixels) {
-  setcolor(3);
+  pc::setcolor(3);
   for (int i = 0; i < 30; ++i)
-    putpixel(int16_t(300 + i), int16_t(200 + (i * 7) % 23), int16_t(i % 16));
+    pc::putpixel(int16_t(300 + i), int16_t(200 + (i * 7) % 23), int16_t(i % 16));
   std::vector<uint8_t> before;
   for (int y = 195; y < 230; ++y)
     for (int x = 295; x < 340; ++x) before.push_back(px(x, y));
   std::vector<uint8_t> buffer = saved(297, 198, 333, 225);
-  setfillstyle(ADAPTER_FILL_SOLID, 12);
-  bar(290, 190, 345, 235);
-  putimage(297, 198, buffer.data(), ADAPTER_COPY);
+  pc::setfillstyle(pc::ADAPTER_FILL_SOLID, 12);
+  pc::bar(290, 190, 345, 235);
+  pc::putimage(297, 198, buffer.data(), pc::ADAPTER_COPY);
   size_t i = 0;
   for (int y = 195; y < 230; ++y)
     for (int x = 295; x < 340; ++x, ++i) {
@@ -78,38 +78,38 @@ TEST_F(adapter_on, save_draw_restore_gives_back_the_exact_pixels) {
 }
 
 TEST_F(adapter_on, xor_put_twice_restores_and_imagesize_has_a_limit) {
-  setfillstyle(ADAPTER_FILL_SOLID, 9);
-  bar(0, 0, 9, 9);
+  pc::setfillstyle(pc::ADAPTER_FILL_SOLID, 9);
+  pc::bar(0, 0, 9, 9);
   std::vector<uint8_t> buffer = saved(0, 0, 9, 9);
-  putimage(20, 20, buffer.data(), ADAPTER_XOR);
+  pc::putimage(20, 20, buffer.data(), pc::ADAPTER_XOR);
   EXPECT_EQ(px(25, 25), 7 ^ 9);
-  putimage(20, 20, buffer.data(), ADAPTER_XOR);
+  pc::putimage(20, 20, buffer.data(), pc::ADAPTER_XOR);
   EXPECT_EQ(px(25, 25), 7);
-  EXPECT_EQ(imagesize(0, 0, 639, 479), 0xFFFF);
-  EXPECT_EQ(imagesize(639, 479, 0, 0), 0xFFFF);
-  EXPECT_EQ(imagesize(0, 0, 0, 0), 4 + 4);
+  EXPECT_EQ(pc::imagesize(0, 0, 639, 479), 0xFFFF);
+  EXPECT_EQ(pc::imagesize(639, 479, 0, 0), 0xFFFF);
+  EXPECT_EQ(pc::imagesize(0, 0, 0, 0), 4 + 4);
   // 16 bytes a row: 4095 rows fit below 64K - 1, 4096 do not.
-  EXPECT_EQ(imagesize(0, 0, 31, 4094), 4 + 4095 * 16);
-  EXPECT_EQ(imagesize(0, 0, 31, 4095), 0xFFFF);
+  EXPECT_EQ(pc::imagesize(0, 0, 31, 4094), 4 + 4095 * 16);
+  EXPECT_EQ(pc::imagesize(0, 0, 31, 4095), 0xFFFF);
 }
 
 TEST_F(adapter_on, each_put_operation_combines_the_pixels) {
   // 19 pixels wide: two whole bytes a plane and a part of one.
-  setfillstyle(ADAPTER_FILL_SOLID, 10);
-  bar(0, 0, 18, 0);
+  pc::setfillstyle(pc::ADAPTER_FILL_SOLID, 10);
+  pc::bar(0, 0, 18, 0);
   const std::vector<uint8_t> ten = saved(0, 0, 18, 0);
   const struct {
     int16_t op;
     uint8_t result;  // of 10 put on 7
-  } cases[] = {{ADAPTER_COPY, 10},
-               {ADAPTER_XOR, 7 ^ 10},
-               {ADAPTER_PUT_OR, 7 | 10},
-               {ADAPTER_PUT_AND, 7 & 10},
-               {ADAPTER_PUT_NOT, 15 & ~10}};
+  } cases[] = {{pc::ADAPTER_COPY, 10},
+               {pc::ADAPTER_XOR, 7 ^ 10},
+               {pc::ADAPTER_PUT_OR, 7 | 10},
+               {pc::ADAPTER_PUT_AND, 7 & 10},
+               {pc::ADAPTER_PUT_NOT, 15 & ~10}};
   for (const auto& c : cases) {
-    setfillstyle(ADAPTER_FILL_SOLID, 7);
-    bar(40, 50, 70, 50);
-    putimage(43, 50, ten.data(), c.op);
+    pc::setfillstyle(pc::ADAPTER_FILL_SOLID, 7);
+    pc::bar(40, 50, 70, 50);
+    pc::putimage(43, 50, ten.data(), c.op);
     EXPECT_TRUE(region_is(43, 50, 61, 50, c.result)) << "op " << c.op;
     EXPECT_EQ(px(42, 50), 7) << "op " << c.op;
     EXPECT_EQ(px(62, 50), 7) << "op " << c.op;
@@ -118,27 +118,29 @@ TEST_F(adapter_on, each_put_operation_combines_the_pixels) {
 
 TEST_F(adapter_on, getimage_refuses_a_rectangle_no_buffer_can_hold) {
   uint8_t buffer[16] = {};
-  getimage(0, 0, 639, 479, buffer);
-  EXPECT_EQ(graphresult(), ADAPTER_ERR_GENERIC);
+  pc::getimage(0, 0, 639, 479, buffer);
+  EXPECT_EQ(pc::graphresult(), pc::ADAPTER_ERR_GENERIC);
   EXPECT_EQ(count_if_nonzero(buffer), 0);
 }
 
 TEST_F(adapter_on, padding_bits_are_ignored) {
   // Three pixels of colour 15 with every padding bit set, as masking leaves them.
   const uint8_t image[4 + 4] = {2, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF};
-  putimage(200, 200, image, ADAPTER_COPY);
+  pc::putimage(200, 200, image, pc::ADAPTER_COPY);
   EXPECT_TRUE(region_is(200, 200, 202, 200, 15));
   EXPECT_TRUE(region_is(203, 200, 210, 200, 7));
 }
 
 TEST_F(adapter_on, putimage_is_clipped_to_the_viewport_and_marks_only_that) {
-  setfillstyle(ADAPTER_FILL_SOLID, 5);
-  bar(0, 0, 19, 19);
+  pc::setfillstyle(pc::ADAPTER_FILL_SOLID, 5);
+  pc::bar(0, 0, 19, 19);
   const std::vector<uint8_t> square = saved(0, 0, 19, 19);
-  setviewport(100, 100, 199, 199, 1);
-  const display_rect r = marked_by([&] { putimage(-10, 90, square.data(), ADAPTER_COPY); });
-  const display_rect none = marked_by([&] { putimage(-30, 0, square.data(), ADAPTER_COPY); });
-  setviewport(0, 0, 639, 479, 1);
+  pc::setviewport(100, 100, 199, 199, 1);
+  const pc::display_rect r =
+      marked_by([&] { pc::putimage(-10, 90, square.data(), pc::ADAPTER_COPY); });
+  const pc::display_rect none =
+      marked_by([&] { pc::putimage(-30, 0, square.data(), pc::ADAPTER_COPY); });
+  pc::setviewport(0, 0, 639, 479, 1);
   EXPECT_TRUE(region_is(100, 190, 109, 199, 5));
   EXPECT_TRUE(region_is(90, 190, 99, 209, 7));
   EXPECT_TRUE(region_is(100, 200, 109, 209, 7));

@@ -20,17 +20,17 @@ namespace {
 // --- lines ------------------------------------------------------------------------
 
 TEST_F(adapter_on, line_clipped_at_the_viewport_lights_the_same_pixels_inside) {
-  setlinestyle(ADAPTER_LINE_USER, 0xF0F0, ADAPTER_THIN);
-  setcolor(5);
-  line(3, 7, 96, 40);  // reference, whole
+  pc::setlinestyle(pc::ADAPTER_LINE_USER, 0xF0F0, pc::ADAPTER_THIN);
+  pc::setcolor(5);
+  pc::line(3, 7, 96, 40);  // reference, whole
   std::vector<uint8_t> reference;
   for (int y = 0; y <= 45; ++y)
     for (int x = 0; x <= 100; ++x) reference.push_back(px(x, y));
-  setfillstyle(ADAPTER_FILL_SOLID, 7);
-  bar(0, 0, 639, 479);
-  setviewport(20, 10, 60, 30, 1);
-  line(3 - 20, 7 - 10, 96 - 20, 40 - 10);
-  setviewport(0, 0, 639, 479, 1);
+  pc::setfillstyle(pc::ADAPTER_FILL_SOLID, 7);
+  pc::bar(0, 0, 639, 479);
+  pc::setviewport(20, 10, 60, 30, 1);
+  pc::line(3 - 20, 7 - 10, 96 - 20, 40 - 10);
+  pc::setviewport(0, 0, 639, 479, 1);
   for (int y = 0; y <= 45; ++y)
     for (int x = 0; x <= 100; ++x) {
       const bool inside = x >= 20 && x <= 60 && y >= 10 && y <= 30;
@@ -39,74 +39,74 @@ TEST_F(adapter_on, line_clipped_at_the_viewport_lights_the_same_pixels_inside) {
 }
 
 TEST_F(adapter_on, thick_lines_widen_sideways_when_steep_and_up_and_down_when_flat) {
-  setlinestyle(ADAPTER_LINE_SOLID, 0, ADAPTER_THICK);
-  setcolor(0);
-  line(327, 100, 327, 200);
+  pc::setlinestyle(pc::ADAPTER_LINE_SOLID, 0, pc::ADAPTER_THICK);
+  pc::setcolor(0);
+  pc::line(327, 100, 327, 200);
   EXPECT_TRUE(region_is(326, 100, 328, 200, 0));
   EXPECT_EQ(px(325, 150), 7);
   EXPECT_EQ(px(329, 150), 7);
-  line(10, 300, 200, 300);
+  pc::line(10, 300, 200, 300);
   EXPECT_TRUE(region_is(10, 299, 200, 301, 0));
   EXPECT_EQ(px(9, 300), 7);
   EXPECT_EQ(px(100, 302), 7);
 }
 
 TEST_F(adapter_on, user_pattern_draws_its_set_bits_from_the_start_point) {
-  setlinestyle(ADAPTER_LINE_USER, 0x00FF, ADAPTER_THIN);
-  setcolor(10);
-  line(100, 50, 131, 50);
+  pc::setlinestyle(pc::ADAPTER_LINE_USER, 0x00FF, pc::ADAPTER_THIN);
+  pc::setcolor(10);
+  pc::line(100, 50, 131, 50);
   for (int i = 0; i < 32; ++i) EXPECT_EQ(px(100 + i, 50), (i % 16) >= 8 ? 10 : 7) << i;
 }
 
 TEST_F(adapter_on, xor_rectangle_has_its_corners_and_vanishes_when_drawn_twice) {
-  setwritemode(ADAPTER_XOR);
-  setcolor(15);
-  for (int16_t thickness : {ADAPTER_THIN, ADAPTER_THICK}) {
-    setlinestyle(ADAPTER_LINE_SOLID, 0, thickness);
-    rectangle(50, 60, 90, 80);
+  pc::setwritemode(pc::ADAPTER_XOR);
+  pc::setcolor(15);
+  for (int16_t thickness : {pc::ADAPTER_THIN, pc::ADAPTER_THICK}) {
+    pc::setlinestyle(pc::ADAPTER_LINE_SOLID, 0, thickness);
+    pc::rectangle(50, 60, 90, 80);
     EXPECT_EQ(px(50, 60), 7 ^ 15);
     EXPECT_EQ(px(90, 80), 7 ^ 15);
     EXPECT_EQ(px(70, 60), 7 ^ 15);
-    if (thickness == ADAPTER_THICK) {
+    if (thickness == pc::ADAPTER_THICK) {
       EXPECT_EQ(px(49, 60), 7 ^ 15);  // the side, widened sideways
       EXPECT_EQ(px(50, 59), 7 ^ 15);  // the top, widened up
     }
-    rectangle(50, 60, 90, 80);
+    pc::rectangle(50, 60, 90, 80);
     EXPECT_TRUE(region_is(40, 50, 100, 90, 7));
   }
 }
 
 TEST_F(adapter_on, xor_polyline_toggles_its_shared_vertices_once) {
-  setwritemode(ADAPTER_XOR);
-  setcolor(5);
-  setlinestyle(ADAPTER_LINE_SOLID, 0, ADAPTER_THICK);
+  pc::setwritemode(pc::ADAPTER_XOR);
+  pc::setcolor(5);
+  pc::setlinestyle(pc::ADAPTER_LINE_SOLID, 0, pc::ADAPTER_THICK);
   const int16_t triangle[] = {200, 200, 260, 200, 200, 240, 200, 200};
-  drawpoly(4, triangle);
+  pc::drawpoly(4, triangle);
   EXPECT_EQ(px(200, 200), 7 ^ 5);
   EXPECT_EQ(px(260, 200), 7 ^ 5);
   EXPECT_EQ(px(200, 240), 7 ^ 5);
   EXPECT_EQ(px(230, 220), 7 ^ 5);  // on the hypotenuse
-  drawpoly(4, triangle);
+  pc::drawpoly(4, triangle);
   EXPECT_TRUE(region_is(190, 190, 270, 250, 7));
 }
 
 TEST_F(adapter_on, xor_applies_to_lines_but_not_to_bars) {
-  setwritemode(ADAPTER_XOR);
-  setcolor(5);
-  setfillstyle(ADAPTER_FILL_SOLID, 10);
-  bar(10, 10, 20, 20);
+  pc::setwritemode(pc::ADAPTER_XOR);
+  pc::setcolor(5);
+  pc::setfillstyle(pc::ADAPTER_FILL_SOLID, 10);
+  pc::bar(10, 10, 20, 20);
   EXPECT_EQ(px(15, 15), 10);
-  line(10, 15, 20, 15);
+  pc::line(10, 15, 20, 15);
   EXPECT_EQ(px(15, 15), 10 ^ 5);
 }
 
 TEST_F(adapter_on, lineto_draws_from_the_position_and_ends_at_its_end_point) {
-  setcolor(0);
-  moveto(10, 10);
-  lineto(20, 10);
-  lineto(20, 15);
-  EXPECT_EQ(getx(), 20);
-  EXPECT_EQ(gety(), 15);
+  pc::setcolor(0);
+  pc::moveto(10, 10);
+  pc::lineto(20, 10);
+  pc::lineto(20, 15);
+  EXPECT_EQ(pc::getx(), 20);
+  EXPECT_EQ(pc::gety(), 15);
   EXPECT_TRUE(region_is(10, 10, 20, 10, 0));
   EXPECT_TRUE(region_is(20, 10, 20, 15, 0));
   EXPECT_EQ(px(9, 10), 7);
@@ -114,54 +114,54 @@ TEST_F(adapter_on, lineto_draws_from_the_position_and_ends_at_its_end_point) {
 }
 
 TEST_F(adapter_on, figures_at_the_viewport_edges_leave_the_outside_untouched) {
-  setviewport(50, 50, 100, 100, 1);
-  setcolor(0);
-  setlinestyle(ADAPTER_LINE_SOLID, 0, ADAPTER_THICK);
-  rectangle(-20, 10, 30, 80);  // absolute 30,60 .. 80,130
+  pc::setviewport(50, 50, 100, 100, 1);
+  pc::setcolor(0);
+  pc::setlinestyle(pc::ADAPTER_LINE_SOLID, 0, pc::ADAPTER_THICK);
+  pc::rectangle(-20, 10, 30, 80);  // absolute 30,60 .. 80,130
   const int16_t zigzag[] = {-10, -10, 60, 25, -5, 40, 70, 70};
-  drawpoly(4, zigzag);
-  putpixel(-1, 20, 0);
-  putpixel(51, 20, 0);
-  setviewport(0, 0, 639, 479, 1);
+  pc::drawpoly(4, zigzag);
+  pc::putpixel(-1, 20, 0);
+  pc::putpixel(51, 20, 0);
+  pc::setviewport(0, 0, 639, 479, 1);
   EXPECT_TRUE(outside_untouched(50, 50, 100, 100));
   EXPECT_TRUE(region_is(50, 59, 80, 61, 0));   // the top side, widened
   EXPECT_TRUE(region_is(79, 60, 81, 100, 0));  // the right side, widened
 }
 
 TEST_F(adapter_on, putpixel_is_clipped_and_getpixel_reads_relative_to_the_viewport) {
-  setviewport(100, 100, 199, 199, 1);
-  putpixel(-1, 5, 3);
-  putpixel(5, 5, 3);
+  pc::setviewport(100, 100, 199, 199, 1);
+  pc::putpixel(-1, 5, 3);
+  pc::putpixel(5, 5, 3);
   EXPECT_EQ(px(99, 105), 7);
   EXPECT_EQ(px(105, 105), 3);
-  EXPECT_EQ(getpixel(5, 5), 3);
-  EXPECT_EQ(getpixel(-1, 5), 7);    // outside the viewport, still on the screen
-  EXPECT_EQ(getpixel(-200, 5), 0);  // off the screen
-  EXPECT_EQ(getpixel(5, 400), 0);
+  EXPECT_EQ(pc::getpixel(5, 5), 3);
+  EXPECT_EQ(pc::getpixel(-1, 5), 7);    // outside the viewport, still on the screen
+  EXPECT_EQ(pc::getpixel(-200, 5), 0);  // off the screen
+  EXPECT_EQ(pc::getpixel(5, 400), 0);
 }
 
 TEST_F(adapter_on, a_line_marks_its_clipped_bounding_box) {
-  const display_rect thin = marked_by([] { line(30, 25, 10, 20); });
+  const pc::display_rect thin = marked_by([] { pc::line(30, 25, 10, 20); });
   EXPECT_EQ(thin.x0, 10);
   EXPECT_EQ(thin.y0, 20);
   EXPECT_EQ(thin.x1, 30);
   EXPECT_EQ(thin.y1, 25);
-  setviewport(100, 100, 199, 199, 1);
-  setlinestyle(ADAPTER_LINE_SOLID, 0, ADAPTER_THICK);
-  const display_rect clipped = marked_by([] { line(-50, 10, 50, 10); });
+  pc::setviewport(100, 100, 199, 199, 1);
+  pc::setlinestyle(pc::ADAPTER_LINE_SOLID, 0, pc::ADAPTER_THICK);
+  const pc::display_rect clipped = marked_by([] { pc::line(-50, 10, 50, 10); });
   EXPECT_EQ(clipped.x0, 100);
   EXPECT_EQ(clipped.y0, 109);
   EXPECT_EQ(clipped.x1, 150);
   EXPECT_EQ(clipped.y1, 111);
-  const display_rect outside = marked_by([] { line(-50, -10, 300, -10); });
+  const pc::display_rect outside = marked_by([] { pc::line(-50, -10, 300, -10); });
   EXPECT_GT(outside.x0, outside.x1);  // nothing visible, nothing marked
 }
 
 // --- arcs -----------------------------------------------------------------------
 
 TEST_F(adapter_on, full_circle_is_symmetric_and_closed) {
-  setcolor(0);
-  ellipse(320, 240, 0, 360, 50, 50);
+  pc::setcolor(0);
+  pc::ellipse(320, 240, 0, 360, 50, 50);
   EXPECT_EQ(px(370, 240), 0);
   EXPECT_EQ(px(270, 240), 0);
   EXPECT_EQ(px(320, 190), 0);
@@ -201,14 +201,14 @@ int pieces(int x0, int y0, int x1, int y1, uint8_t c) {
 }
 
 TEST_F(adapter_on, ellipse_outlines_have_no_gaps) {
-  setcolor(0);
+  pc::setcolor(0);
   const struct {
     int16_t rx, ry;
   } cases[] = {{40, 10}, {10, 40}, {100, 3}, {3, 100}, {2, 7}, {150, 149}, {60, 33}};
   for (const auto& c : cases) {
-    setfillstyle(ADAPTER_FILL_SOLID, 7);
-    bar(0, 0, 639, 479);
-    ellipse(320, 240, 0, 360, c.rx, c.ry);
+    pc::setfillstyle(pc::ADAPTER_FILL_SOLID, 7);
+    pc::bar(0, 0, 639, 479);
+    pc::ellipse(320, 240, 0, 360, c.rx, c.ry);
     EXPECT_EQ(px(320 + c.rx, 240), 0) << c.rx << "," << c.ry;
     EXPECT_EQ(px(320, 240 - c.ry), 0) << c.rx << "," << c.ry;
     EXPECT_EQ(pieces(0, 0, 639, 479, 0), 1) << c.rx << "," << c.ry;
@@ -216,8 +216,8 @@ TEST_F(adapter_on, ellipse_outlines_have_no_gaps) {
 }
 
 TEST_F(adapter_on, arcs_run_counter_clockwise_through_zero) {
-  setcolor(0);
-  ellipse(320, 240, 315, 45, 60, 60);
+  pc::setcolor(0);
+  pc::ellipse(320, 240, 315, 45, 60, 60);
   EXPECT_EQ(px(380, 240), 0);
   EXPECT_EQ(count_color(0, 0, 319, 479, 0), 0);      // nothing on the left
   EXPECT_EQ(px(320, 180), 7);                        // not up to 90°
@@ -225,9 +225,9 @@ TEST_F(adapter_on, arcs_run_counter_clockwise_through_zero) {
 }
 
 TEST_F(adapter_on, the_interference_arc_from_277_to_83_degrees_keeps_to_the_right) {
-  setcolor(0);
+  pc::setcolor(0);
   const int r = 60;
-  ellipse(320, 240, 277, 83, r, r);
+  pc::ellipse(320, 240, 277, 83, r, r);
   EXPECT_EQ(count_color(0, 0, 319, 479, 0), 0);
   EXPECT_EQ(px(320, 240 - r), 7);  // 90° is not reached
   EXPECT_EQ(px(320, 240 + r), 7);  // nor 270°
@@ -242,7 +242,7 @@ TEST_F(adapter_on, the_interference_arc_from_277_to_83_degrees_keeps_to_the_righ
 }
 
 TEST_F(adapter_on, arcs_cover_exactly_their_range_of_angles) {
-  setcolor(0);
+  pc::setcolor(0);
   const int r = 60;
   const struct {
     int16_t start, end;
@@ -256,9 +256,9 @@ TEST_F(adapter_on, arcs_cover_exactly_their_range_of_angles) {
       {360, 720, {0, 90, 180, 270}, {}},
   };
   for (const auto& c : cases) {
-    setfillstyle(ADAPTER_FILL_SOLID, 7);
-    bar(0, 0, 639, 479);
-    ellipse(320, 240, c.start, c.end, r, r);
+    pc::setfillstyle(pc::ADAPTER_FILL_SOLID, 7);
+    pc::bar(0, 0, 639, 479);
+    pc::ellipse(320, 240, c.start, c.end, r, r);
     auto reached = [&](int degrees) {
       const double a = degrees * M_PI / 180;
       const int x = int(std::lround(320 + r * std::cos(a)));
@@ -273,9 +273,9 @@ TEST_F(adapter_on, arcs_cover_exactly_their_range_of_angles) {
 }
 
 TEST_F(adapter_on, thick_arcs_are_three_pixels_wide_without_holes) {
-  setcolor(0);
-  setlinestyle(ADAPTER_LINE_SOLID, 0, ADAPTER_THICK);
-  ellipse(320, 240, 0, 360, 40, 40);
+  pc::setcolor(0);
+  pc::setlinestyle(pc::ADAPTER_LINE_SOLID, 0, pc::ADAPTER_THICK);
+  pc::ellipse(320, 240, 0, 360, 40, 40);
   EXPECT_TRUE(region_is(359, 240, 361, 240, 0));
   EXPECT_TRUE(region_is(320, 199, 320, 201, 0));
   // Walking out from the centre in any direction crosses the ring.
@@ -286,18 +286,18 @@ TEST_F(adapter_on, thick_arcs_are_three_pixels_wide_without_holes) {
       hits += px(int(320.5 + r * std::cos(a)), int(240.5 - r * std::sin(a))) == 0;
     EXPECT_GE(hits, 5) << deg;
   }
-  setlinestyle(ADAPTER_LINE_SOLID, 0, ADAPTER_THIN);
-  ellipse(100, 100, 0, 360, 40, 40);
+  pc::setlinestyle(pc::ADAPTER_LINE_SOLID, 0, pc::ADAPTER_THIN);
+  pc::ellipse(100, 100, 0, 360, 40, 40);
   EXPECT_GE(count_color(270, 190, 370, 290, 0), 5 * count_color(50, 50, 150, 150, 0) / 2);
 }
 
 TEST_F(adapter_on, a_thick_circle_covers_the_band_a_pixel_either_side_of_its_radius) {
-  setcolor(0);
-  setlinestyle(ADAPTER_LINE_SOLID, 0, ADAPTER_THICK);
+  pc::setcolor(0);
+  pc::setlinestyle(pc::ADAPTER_LINE_SOLID, 0, pc::ADAPTER_THICK);
   for (int r : {5, 17, 100, 200}) {
-    setfillstyle(ADAPTER_FILL_SOLID, 7);
-    bar(0, 0, 639, 479);
-    ellipse(320, 240, 0, 360, int16_t(r), int16_t(r));
+    pc::setfillstyle(pc::ADAPTER_FILL_SOLID, 7);
+    pc::bar(0, 0, 639, 479);
+    pc::ellipse(320, 240, 0, 360, int16_t(r), int16_t(r));
     for (int y = 240 - r - 2; y <= 240 + r + 2; ++y)
       for (int x = 320 - r - 2; x <= 320 + r + 2; ++x) {
         const double d = std::hypot(x - 320, y - 240);
@@ -312,17 +312,17 @@ TEST_F(adapter_on, a_thick_circle_covers_the_band_a_pixel_either_side_of_its_rad
 }
 
 TEST_F(adapter_on, a_thick_arc_covers_the_thin_one) {
-  setcolor(0);
+  pc::setcolor(0);
   for (const auto& [rx, ry] : {std::pair<int16_t, int16_t>{3, 100}, {100, 3}, {40, 10}, {1, 1}}) {
-    setfillstyle(ADAPTER_FILL_SOLID, 7);
-    bar(0, 0, 639, 479);
-    setlinestyle(ADAPTER_LINE_SOLID, 0, ADAPTER_THIN);
-    ellipse(320, 240, 277, 83, rx, ry);
+    pc::setfillstyle(pc::ADAPTER_FILL_SOLID, 7);
+    pc::bar(0, 0, 639, 479);
+    pc::setlinestyle(pc::ADAPTER_LINE_SOLID, 0, pc::ADAPTER_THIN);
+    pc::ellipse(320, 240, 277, 83, rx, ry);
     std::vector<bool> thin;
     for (int y = 130; y <= 350; ++y)
       for (int x = 200; x <= 440; ++x) thin.push_back(px(x, y) == 0);
-    setlinestyle(ADAPTER_LINE_SOLID, 0, ADAPTER_THICK);
-    ellipse(320, 240, 277, 83, rx, ry);
+    pc::setlinestyle(pc::ADAPTER_LINE_SOLID, 0, pc::ADAPTER_THICK);
+    pc::ellipse(320, 240, 277, 83, rx, ry);
     size_t i = 0;
     for (int y = 130; y <= 350; ++y)
       for (int x = 200; x <= 440; ++x, ++i)
@@ -333,33 +333,33 @@ TEST_F(adapter_on, a_thick_arc_covers_the_thin_one) {
 }
 
 TEST_F(adapter_on, zero_radius_arc_is_the_centre) {
-  setcolor(15);
-  ellipse(50, 50, 315, 45, 0, 0);
+  pc::setcolor(15);
+  pc::ellipse(50, 50, 315, 45, 0, 0);
   EXPECT_EQ(px(50, 50), 15);
   EXPECT_EQ(count_color(40, 40, 60, 60, 15), 1);
-  setlinestyle(ADAPTER_LINE_SOLID, 0, ADAPTER_THICK);
-  ellipse(100, 50, 0, 360, 0, 0);
+  pc::setlinestyle(pc::ADAPTER_LINE_SOLID, 0, pc::ADAPTER_THICK);
+  pc::ellipse(100, 50, 0, 360, 0, 0);
   EXPECT_TRUE(region_is(99, 49, 101, 51, 15));  // thick: the 3 x 3 block
   EXPECT_EQ(count_color(90, 40, 110, 60, 15), 9);
 }
 
 TEST_F(adapter_on, an_ellipse_with_one_radius_0_is_a_straight_stroke) {
-  setcolor(0);
-  ellipse(50, 50, 0, 360, 0, 6);
+  pc::setcolor(0);
+  pc::ellipse(50, 50, 0, 360, 0, 6);
   EXPECT_TRUE(region_is(50, 44, 50, 56, 0));
   EXPECT_EQ(count_color(40, 40, 60, 60, 0), 13);
-  ellipse(100, 50, 0, 360, 6, 0);
+  pc::ellipse(100, 50, 0, 360, 6, 0);
   EXPECT_TRUE(region_is(94, 50, 106, 50, 0));
   EXPECT_EQ(count_color(90, 40, 110, 60, 0), 13);
 }
 
 TEST_F(adapter_on, arcs_ignore_the_write_mode_and_keep_to_the_viewport) {
-  setwritemode(ADAPTER_XOR);
-  setcolor(0);
-  setviewport(300, 200, 349, 259, 1);
-  ellipse(20, 20, 0, 360, 25, 25);  // the left and the top leave the viewport
-  ellipse(20, 20, 0, 360, 25, 25);
-  setviewport(0, 0, 639, 479, 1);
+  pc::setwritemode(pc::ADAPTER_XOR);
+  pc::setcolor(0);
+  pc::setviewport(300, 200, 349, 259, 1);
+  pc::ellipse(20, 20, 0, 360, 25, 25);  // the left and the top leave the viewport
+  pc::ellipse(20, 20, 0, 360, 25, 25);
+  pc::setviewport(0, 0, 639, 479, 1);
   EXPECT_EQ(px(345, 220), 0);  // drawn twice, still there
   EXPECT_EQ(px(320, 245), 0);
   EXPECT_TRUE(outside_untouched(300, 200, 349, 259));

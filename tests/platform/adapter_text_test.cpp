@@ -7,12 +7,14 @@
 
 namespace {
 
-bool font_bit(uint8_t c, int row, int col) { return adapter_font_8x8[c * 8 + row] & (0x80 >> col); }
+bool font_bit(uint8_t c, int row, int col) {
+  return pc::adapter_font_8x8[c * 8 + row] & (0x80 >> col);
+}
 
 TEST_F(adapter_on, the_glyph_of_A_is_drawn_bit_for_bit_and_its_0_bits_stay_transparent) {
-  setcolor(0);
-  settextjustify(ADAPTER_LEFT_TEXT, ADAPTER_TOP_TEXT);
-  outtextxy(203, 101, "A");
+  pc::setcolor(0);
+  pc::settextjustify(pc::ADAPTER_LEFT_TEXT, pc::ADAPTER_TOP_TEXT);
+  pc::outtextxy(203, 101, "A");
   int set = 0;
   for (int row = 0; row < 8; ++row)
     for (int col = 0; col < 8; ++col) {
@@ -27,7 +29,7 @@ TEST_F(adapter_on, the_glyph_of_A_is_drawn_bit_for_bit_and_its_0_bits_stay_trans
 
 TEST_F(adapter_on, umlauts_have_their_own_glyphs) {
   auto glyph = [](uint8_t c) {
-    return std::vector<uint8_t>(&adapter_font_8x8[c * 8], &adapter_font_8x8[c * 8 + 8]);
+    return std::vector<uint8_t>(&pc::adapter_font_8x8[c * 8], &pc::adapter_font_8x8[c * 8 + 8]);
   };
   const std::pair<uint8_t, uint8_t> pairs[] = {
       {0x84, 'a'}, {0x94, 'o'}, {0x8E, 'A'}, {0x81, 'u'}, {0xE1, 'B'}};
@@ -36,25 +38,25 @@ TEST_F(adapter_on, umlauts_have_their_own_glyphs) {
     EXPECT_NE(glyph(umlaut), std::vector<uint8_t>(8, 0)) << int(umlaut);
   }
   // The dots of ä stand above the body of a.
-  EXPECT_NE(adapter_font_8x8[0x84 * 8 + 0] | adapter_font_8x8[0x84 * 8 + 1], 0);
+  EXPECT_NE(pc::adapter_font_8x8[0x84 * 8 + 0] | pc::adapter_font_8x8[0x84 * 8 + 1], 0);
 }
 
 TEST_F(adapter_on, text_justification_places_the_cell) {
-  setcolor(0);
+  pc::setcolor(0);
   struct justification_case {
     int16_t horiz, vert;
     int x0, y0;  // the cell's top-left corner for text "II" at (100, 100)
-  } cases[] = {{ADAPTER_LEFT_TEXT, ADAPTER_TOP_TEXT, 100, 100},
-               {ADAPTER_LEFT_TEXT, ADAPTER_BOTTOM_TEXT, 100, 93},
-               {ADAPTER_CENTER_TEXT, ADAPTER_CENTER_TEXT, 92, 96},
-               {ADAPTER_CENTER_TEXT, ADAPTER_TOP_TEXT, 92, 100},
-               {ADAPTER_RIGHT_TEXT, ADAPTER_TOP_TEXT, 85, 100},
-               {ADAPTER_RIGHT_TEXT, ADAPTER_BOTTOM_TEXT, 85, 93}};
+  } cases[] = {{pc::ADAPTER_LEFT_TEXT, pc::ADAPTER_TOP_TEXT, 100, 100},
+               {pc::ADAPTER_LEFT_TEXT, pc::ADAPTER_BOTTOM_TEXT, 100, 93},
+               {pc::ADAPTER_CENTER_TEXT, pc::ADAPTER_CENTER_TEXT, 92, 96},
+               {pc::ADAPTER_CENTER_TEXT, pc::ADAPTER_TOP_TEXT, 92, 100},
+               {pc::ADAPTER_RIGHT_TEXT, pc::ADAPTER_TOP_TEXT, 85, 100},
+               {pc::ADAPTER_RIGHT_TEXT, pc::ADAPTER_BOTTOM_TEXT, 85, 93}};
   for (const justification_case& c : cases) {
-    setfillstyle(ADAPTER_FILL_SOLID, 7);
-    bar(0, 0, 300, 300);
-    settextjustify(c.horiz, c.vert);
-    outtextxy(100, 100, "\xDB\xDB");  // full blocks show the cell
+    pc::setfillstyle(pc::ADAPTER_FILL_SOLID, 7);
+    pc::bar(0, 0, 300, 300);
+    pc::settextjustify(c.horiz, c.vert);
+    pc::outtextxy(100, 100, "\xDB\xDB");  // full blocks show the cell
     EXPECT_TRUE(region_is(c.x0, c.y0, c.x0 + 15, c.y0 + 7, 0)) << c.horiz << "," << c.vert;
     EXPECT_EQ(px(c.x0 - 1, c.y0), 7);
     EXPECT_EQ(px(c.x0 + 16, c.y0), 7);
@@ -64,59 +66,59 @@ TEST_F(adapter_on, text_justification_places_the_cell) {
 }
 
 TEST_F(adapter_on, outtext_advances_only_for_left_justified_horizontal_text) {
-  settextjustify(ADAPTER_LEFT_TEXT, ADAPTER_BOTTOM_TEXT);
-  moveto(10, 20);
-  outtext("abc");
-  EXPECT_EQ(getx(), 34);
-  settextjustify(ADAPTER_CENTER_TEXT, ADAPTER_BOTTOM_TEXT);
-  outtext("abc");
-  EXPECT_EQ(getx(), 34);
-  settextjustify(ADAPTER_LEFT_TEXT, ADAPTER_BOTTOM_TEXT);
-  settextstyle(ADAPTER_FONT_BITMAP, ADAPTER_VERT_DIR, 1);
-  outtext("abc");
-  EXPECT_EQ(getx(), 34);
-  EXPECT_EQ(gety(), 20);
-  settextstyle(ADAPTER_FONT_BITMAP, ADAPTER_HORIZ_DIR, 1);
-  outtextxy(100, 100, "abc");
-  EXPECT_EQ(getx(), 34);  // outtextxy never moves it
+  pc::settextjustify(pc::ADAPTER_LEFT_TEXT, pc::ADAPTER_BOTTOM_TEXT);
+  pc::moveto(10, 20);
+  pc::outtext("abc");
+  EXPECT_EQ(pc::getx(), 34);
+  pc::settextjustify(pc::ADAPTER_CENTER_TEXT, pc::ADAPTER_BOTTOM_TEXT);
+  pc::outtext("abc");
+  EXPECT_EQ(pc::getx(), 34);
+  pc::settextjustify(pc::ADAPTER_LEFT_TEXT, pc::ADAPTER_BOTTOM_TEXT);
+  pc::settextstyle(pc::ADAPTER_FONT_BITMAP, pc::ADAPTER_VERT_DIR, 1);
+  pc::outtext("abc");
+  EXPECT_EQ(pc::getx(), 34);
+  EXPECT_EQ(pc::gety(), 20);
+  pc::settextstyle(pc::ADAPTER_FONT_BITMAP, pc::ADAPTER_HORIZ_DIR, 1);
+  pc::outtextxy(100, 100, "abc");
+  EXPECT_EQ(pc::getx(), 34);  // outtextxy never moves it
 }
 
 TEST_F(adapter_on, outtext_writes_consecutive_texts_side_by_side) {
-  setcolor(0);
-  settextjustify(ADAPTER_LEFT_TEXT, ADAPTER_TOP_TEXT);
-  moveto(50, 60);
-  outtext("\xDB");
-  outtext("\xDB");
+  pc::setcolor(0);
+  pc::settextjustify(pc::ADAPTER_LEFT_TEXT, pc::ADAPTER_TOP_TEXT);
+  pc::moveto(50, 60);
+  pc::outtext("\xDB");
+  pc::outtext("\xDB");
   EXPECT_TRUE(region_is(50, 60, 65, 67, 0));
   EXPECT_EQ(px(66, 60), 7);
 }
 
 TEST_F(adapter_on, sizes_magnify_the_font) {
-  settextstyle(ADAPTER_FONT_BITMAP, ADAPTER_HORIZ_DIR, 2);
-  EXPECT_EQ(textwidth("abc"), 48);
-  EXPECT_EQ(textheight("abc"), 16);
-  settextstyle(ADAPTER_FONT_BITMAP, ADAPTER_HORIZ_DIR, 0);
-  setusercharsize(128, 128, 128, 128);
-  EXPECT_EQ(textwidth("abc"), 24);
-  setusercharsize(320, 32, 3, 2);
-  EXPECT_EQ(textwidth("a"), 80);
-  EXPECT_EQ(textheight("a"), 8);
-  settextjustify(ADAPTER_LEFT_TEXT, ADAPTER_TOP_TEXT);
-  settextstyle(ADAPTER_FONT_BITMAP, ADAPTER_HORIZ_DIR, 2);
-  setcolor(0);
-  outtextxy(400, 100, "\xDB");
+  pc::settextstyle(pc::ADAPTER_FONT_BITMAP, pc::ADAPTER_HORIZ_DIR, 2);
+  EXPECT_EQ(pc::textwidth("abc"), 48);
+  EXPECT_EQ(pc::textheight("abc"), 16);
+  pc::settextstyle(pc::ADAPTER_FONT_BITMAP, pc::ADAPTER_HORIZ_DIR, 0);
+  pc::setusercharsize(128, 128, 128, 128);
+  EXPECT_EQ(pc::textwidth("abc"), 24);
+  pc::setusercharsize(320, 32, 3, 2);
+  EXPECT_EQ(pc::textwidth("a"), 80);
+  EXPECT_EQ(pc::textheight("a"), 8);
+  pc::settextjustify(pc::ADAPTER_LEFT_TEXT, pc::ADAPTER_TOP_TEXT);
+  pc::settextstyle(pc::ADAPTER_FONT_BITMAP, pc::ADAPTER_HORIZ_DIR, 2);
+  pc::setcolor(0);
+  pc::outtextxy(400, 100, "\xDB");
   EXPECT_TRUE(region_is(400, 100, 415, 115, 0));
-  text_settings t;
-  gettextsettings(&t);
+  pc::text_settings t;
+  pc::gettextsettings(&t);
   EXPECT_EQ(t.charsize, 2);
 }
 
 TEST_F(adapter_on, every_font_pixel_of_a_magnified_glyph_is_a_block) {
-  setcolor(0);
-  settextjustify(ADAPTER_LEFT_TEXT, ADAPTER_TOP_TEXT);
-  settextstyle(ADAPTER_FONT_BITMAP, ADAPTER_HORIZ_DIR, 0);
-  setusercharsize(3, 1, 2, 1);  // 3 wide, 2 high
-  outtextxy(100, 100, "A");
+  pc::setcolor(0);
+  pc::settextjustify(pc::ADAPTER_LEFT_TEXT, pc::ADAPTER_TOP_TEXT);
+  pc::settextstyle(pc::ADAPTER_FONT_BITMAP, pc::ADAPTER_HORIZ_DIR, 0);
+  pc::setusercharsize(3, 1, 2, 1);  // 3 wide, 2 high
+  pc::outtextxy(100, 100, "A");
   for (int y = 100; y < 116; ++y)
     for (int x = 100; x < 124; ++x)
       ASSERT_EQ(px(x, y), font_bit('A', (y - 100) / 2, (x - 100) / 3) ? 0 : 7) << crop(x, y);
@@ -124,20 +126,20 @@ TEST_F(adapter_on, every_font_pixel_of_a_magnified_glyph_is_a_block) {
 }
 
 TEST_F(adapter_on, a_user_size_without_a_proper_divisor_counts_as_1) {
-  settextstyle(ADAPTER_FONT_BITMAP, ADAPTER_HORIZ_DIR, 0);
+  pc::settextstyle(pc::ADAPTER_FONT_BITMAP, pc::ADAPTER_HORIZ_DIR, 0);
   const struct { int16_t mul, div; } cases[] = {{5, 0}, {5, -2}, {0, 3}, {1, 2}};
   for (const auto& c : cases) {
-    setusercharsize(c.mul, c.div, c.mul, c.div);
-    EXPECT_EQ(textwidth("ab"), 16) << c.mul << "/" << c.div;
-    EXPECT_EQ(textheight("ab"), 8) << c.mul << "/" << c.div;
+    pc::setusercharsize(c.mul, c.div, c.mul, c.div);
+    EXPECT_EQ(pc::textwidth("ab"), 16) << c.mul << "/" << c.div;
+    EXPECT_EQ(pc::textheight("ab"), 8) << c.mul << "/" << c.div;
   }
 }
 
 TEST_F(adapter_on, vertical_text_is_turned_a_quarter_counter_clockwise) {
-  setcolor(0);
-  settextjustify(ADAPTER_LEFT_TEXT, ADAPTER_TOP_TEXT);
-  settextstyle(ADAPTER_FONT_BITMAP, ADAPTER_VERT_DIR, 1);
-  outtextxy(300, 200, "AB");  // A at the bottom, reading upwards
+  pc::setcolor(0);
+  pc::settextjustify(pc::ADAPTER_LEFT_TEXT, pc::ADAPTER_TOP_TEXT);
+  pc::settextstyle(pc::ADAPTER_FONT_BITMAP, pc::ADAPTER_VERT_DIR, 1);
+  pc::outtextxy(300, 200, "AB");  // A at the bottom, reading upwards
   for (int k = 0; k < 2; ++k) {
     const uint8_t c = uint8_t("AB"[k]);
     for (int row = 0; row < 8; ++row)
@@ -150,20 +152,20 @@ TEST_F(adapter_on, vertical_text_is_turned_a_quarter_counter_clockwise) {
 }
 
 TEST_F(adapter_on, a_font_other_than_the_bitmap_is_refused) {
-  settextstyle(2, ADAPTER_HORIZ_DIR, 3);
-  EXPECT_EQ(graphresult(), ADAPTER_ERR_INVALID_FONT);
-  text_settings t;
-  gettextsettings(&t);
-  EXPECT_EQ(t.font, ADAPTER_FONT_BITMAP);
+  pc::settextstyle(2, pc::ADAPTER_HORIZ_DIR, 3);
+  EXPECT_EQ(pc::graphresult(), pc::ADAPTER_ERR_INVALID_FONT);
+  pc::text_settings t;
+  pc::gettextsettings(&t);
+  EXPECT_EQ(t.font, pc::ADAPTER_FONT_BITMAP);
 }
 
 TEST_F(adapter_on, text_is_clipped_to_the_viewport) {
-  setviewport(100, 100, 110, 200, 1);
-  setcolor(0);
-  settextjustify(ADAPTER_LEFT_TEXT, ADAPTER_TOP_TEXT);
-  const display_rect r = marked_by([] { outtextxy(5, 10, "\xDB\xDB"); });
-  const display_rect none = marked_by([] { outtextxy(50, 10, "\xDB\xDB"); });
-  setviewport(0, 0, 639, 479, 1);
+  pc::setviewport(100, 100, 110, 200, 1);
+  pc::setcolor(0);
+  pc::settextjustify(pc::ADAPTER_LEFT_TEXT, pc::ADAPTER_TOP_TEXT);
+  const pc::display_rect r = marked_by([] { pc::outtextxy(5, 10, "\xDB\xDB"); });
+  const pc::display_rect none = marked_by([] { pc::outtextxy(50, 10, "\xDB\xDB"); });
+  pc::setviewport(0, 0, 639, 479, 1);
   EXPECT_TRUE(region_is(105, 110, 110, 117, 0));
   EXPECT_EQ(px(111, 112), 7);
   EXPECT_TRUE(region_is(111, 100, 200, 130, 7));

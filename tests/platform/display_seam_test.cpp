@@ -23,15 +23,15 @@ uint64_t waited_until = 0;
 
 bool open_always(char*, size_t) { return true; }
 void close_nothing() {}
-void present_nothing(const uint8_t*, const display_rect*, int, const display_pointer*) {}
-bool no_input(input_event*) { return false; }
+void present_nothing(const uint8_t*, const pc::display_rect*, int, const pc::display_pointer*) {}
+bool no_input(pc::input_event*) { return false; }
 void wait_scripted(uint64_t deadline_ns) {
   waited_until = deadline_ns;
-  time_sleep_until(deadline_ns);
+  pc::time_sleep_until(deadline_ns);
 }
 uint64_t next_scripted() { return scripted_next; }
 
-constexpr display_backend scripted = {
+constexpr pc::display_backend scripted = {
     .name = "scripted",
     .open = open_always,
     .close = close_nothing,
@@ -43,17 +43,17 @@ constexpr display_backend scripted = {
     .terminate_closes = false,
 };
 
-display_backend with_terminate(display_backend backend) {
+pc::display_backend with_terminate(pc::display_backend backend) {
   backend.terminate_closes = true;
   return backend;
 }
-const display_backend scripted_window = with_terminate(scripted);
+const pc::display_backend scripted_window = with_terminate(scripted);
 
-display_backend without_schedule(display_backend backend) {
+pc::display_backend without_schedule(pc::display_backend backend) {
   backend.next_scheduled_ns = nullptr;
   return backend;
 }
-const display_backend unscheduled = without_schedule(scripted);
+const pc::display_backend unscheduled = without_schedule(scripted);
 
 class display_seam : public fresh_system {
  protected:
@@ -62,13 +62,13 @@ class display_seam : public fresh_system {
     scripted_next = UINT64_MAX;
     waited_until = 0;
   }
-  void TearDown() override { platform_use_headless_display(); }
+  void TearDown() override { pc::platform_use_headless_display(); }
 };
 
 TEST_F(display_seam, the_next_due_time_is_the_backends_own_schedule) {
   struct due_case {
     const char* what;
-    const display_backend* backend;
+    const pc::display_backend* backend;
     uint64_t scripted;  // what the scripted backend reports
     uint64_t expected;
   } cases[] = {
@@ -77,51 +77,51 @@ TEST_F(display_seam, the_next_due_time_is_the_backends_own_schedule) {
       {"no schedule at all", &unscheduled, 250 * MS, UINT64_MAX},
   };
   for (const due_case& c : cases) {
-    display_use(c.backend);
+    pc::display_use(c.backend);
     scripted_next = c.scripted;
-    EXPECT_EQ(display_next_scheduled_ns(), c.expected) << c.what;
-    EXPECT_EQ(platform_next_due_ns(), c.expected) << c.what;
+    EXPECT_EQ(pc::display_next_scheduled_ns(), c.expected) << c.what;
+    EXPECT_EQ(pc::platform_next_due_ns(), c.expected) << c.what;
   }
 }
 
 TEST_F(display_seam, the_headless_display_reports_its_time_line) {
-  headless_at_key(700 * MS, 13);
-  headless_at_mouse(300 * MS, 5, 5, 0);
-  EXPECT_EQ(display_next_scheduled_ns(), 300 * MS);
-  EXPECT_EQ(platform_next_due_ns(), 300 * MS);
+  pc::headless_at_key(700 * MS, 13);
+  pc::headless_at_mouse(300 * MS, 5, 5, 0);
+  EXPECT_EQ(pc::display_next_scheduled_ns(), 300 * MS);
+  EXPECT_EQ(pc::platform_next_due_ns(), 300 * MS);
 }
 
 TEST_F(display_seam, a_wait_ends_at_the_backends_next_item_open_or_closed) {
-  display_use(&scripted);
+  pc::display_use(&scripted);
   scripted_next = 40 * MS;
-  platform_block_until(1000 * MS);  // closed: the time source sleeps
-  EXPECT_EQ(time_now_ns(), 40 * MS);
+  pc::platform_block_until(1000 * MS);  // closed: the time source sleeps
+  EXPECT_EQ(pc::time_now_ns(), 40 * MS);
   EXPECT_EQ(waited_until, 0u);
 
   char why[32];
-  ASSERT_TRUE(display_open(why, sizeof why));
-  display_present_if_due();  // the first present is due at once
+  ASSERT_TRUE(pc::display_open(why, sizeof why));
+  pc::display_present_if_due();  // the first present is due at once
   scripted_next = 90 * MS;
-  platform_block_until(1000 * MS);  // open: the backend waits
+  pc::platform_block_until(1000 * MS);  // open: the backend waits
   EXPECT_EQ(waited_until, 90 * MS);
-  EXPECT_EQ(time_now_ns(), 90 * MS);
+  EXPECT_EQ(pc::time_now_ns(), 90 * MS);
 }
 
 TEST_F(display_seam, sigterm_closes_a_display_that_asks_for_it_through_the_exit_handlers) {
   EXPECT_EXIT(
       {
-        display_use(&scripted_window);
+        pc::display_use(&scripted_window);
         char why[32];
-        display_open(why, sizeof why);
-        display_present_if_due();
-        rt_atexit([] { bios_teletype('H', 15); });
+        pc::display_open(why, sizeof why);
+        pc::display_present_if_due();
+        pc::rt_atexit([] { pc::bios_teletype('H', 15); });
         raise(SIGTERM);
         // The request waits for the safe point; a wait meanwhile ends at once.
-        bios_teletype('W', 15);
-        platform_block_until(5000 * MS);
-        if (time_now_ns() != 0) rt_exit(8);
-        safe_point();
-        rt_exit(9);
+        pc::bios_teletype('W', 15);
+        pc::platform_block_until(5000 * MS);
+        if (pc::time_now_ns() != 0) pc::rt_exit(8);
+        pc::safe_point();
+        pc::rt_exit(9);
       },
       ::testing::ExitedWithCode(0), ::testing::Eq(std::string("WH")));
 }
@@ -129,13 +129,13 @@ TEST_F(display_seam, sigterm_closes_a_display_that_asks_for_it_through_the_exit_
 TEST_F(display_seam, sigterm_caught_before_the_display_closes_is_still_served) {
   EXPECT_EXIT(
       {
-        display_use(&scripted_window);
+        pc::display_use(&scripted_window);
         char why[32];
-        display_open(why, sizeof why);
+        pc::display_open(why, sizeof why);
         raise(SIGTERM);
-        display_close();
-        rt_delay_ms(10);
-        rt_exit(9);
+        pc::display_close();
+        pc::rt_delay_ms(10);
+        pc::rt_exit(9);
       },
       ::testing::ExitedWithCode(0), ::testing::Eq(std::string()));
 }
@@ -143,22 +143,22 @@ TEST_F(display_seam, sigterm_caught_before_the_display_closes_is_still_served) {
 TEST_F(display_seam, sigterm_keeps_its_default_where_no_open_display_asks_for_it) {
   struct default_case {
     const char* what;
-    const display_backend* backend;
+    const pc::display_backend* backend;
     bool close_first;
   } cases[] = {
-      {"the headless display", &display_headless, false},
+      {"the headless display", &pc::display_headless, false},
       {"a window display closed again", &scripted_window, true},
   };
   for (const default_case& c : cases) {
     EXPECT_EXIT(
         {
-          display_use(c.backend);
+          pc::display_use(c.backend);
           char why[32];
-          display_open(why, sizeof why);
-          if (c.close_first) display_close();
+          pc::display_open(why, sizeof why);
+          if (c.close_first) pc::display_close();
           raise(SIGTERM);
-          safe_point();
-          rt_exit(9);
+          pc::safe_point();
+          pc::rt_exit(9);
         },
         ::testing::KilledBySignal(SIGTERM), ::testing::Eq(std::string()))
         << c.what;
@@ -169,15 +169,15 @@ TEST_F(display_seam, sigterm_ignored_at_start_stays_ignored) {
   EXPECT_EXIT(
       {
         signal(SIGTERM, SIG_IGN);
-        display_use(&scripted_window);
+        pc::display_use(&scripted_window);
         char why[32];
-        display_open(why, sizeof why);
+        pc::display_open(why, sizeof why);
         raise(SIGTERM);
-        safe_point();
-        display_close();
+        pc::safe_point();
+        pc::display_close();
         struct sigaction after {};
         sigaction(SIGTERM, nullptr, &after);
-        rt_exit(after.sa_handler == SIG_IGN ? 7 : 8);
+        pc::rt_exit(after.sa_handler == SIG_IGN ? 7 : 8);
       },
       ::testing::ExitedWithCode(7), ::testing::Eq(std::string()));
 }

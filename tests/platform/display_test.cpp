@@ -10,9 +10,9 @@
 
 namespace {
 
-std::vector<display_rect> last_changed;
+std::vector<pc::display_rect> last_changed;
 
-void keep_changed(const uint8_t*, const display_rect* changed, int count, uint64_t, void*) {
+void keep_changed(const uint8_t*, const pc::display_rect* changed, int count, uint64_t, void*) {
   last_changed.assign(changed, changed + count);
 }
 
@@ -21,44 +21,44 @@ class display_core : public fresh_system {
   void SetUp() override {
     fresh_system::SetUp();
     char why[64];
-    ASSERT_TRUE(display_open(why, sizeof why));
-    headless_on_present(keep_changed, nullptr);
-    display_present_if_due();  // the whole screen, once
+    ASSERT_TRUE(pc::display_open(why, sizeof why));
+    pc::headless_on_present(keep_changed, nullptr);
+    pc::display_present_if_due();  // the whole screen, once
     last_changed.clear();
   }
 };
 
 TEST_F(display_core, first_present_shows_the_whole_screen) {
-  display_reset();
+  pc::display_reset();
   char why[64];
-  ASSERT_TRUE(display_open(why, sizeof why));
-  display_present_if_due();
+  ASSERT_TRUE(pc::display_open(why, sizeof why));
+  pc::display_present_if_due();
   ASSERT_EQ(last_changed.size(), 1u);
   EXPECT_EQ(last_changed[0].x1, 639);
   EXPECT_EQ(last_changed[0].y1, 479);
 }
 
 TEST_F(display_core, presents_at_most_once_per_refresh) {
-  const uint32_t before = headless_present_count();
-  time_advance_to(100000000u);
-  display_mark(1, 1, 2, 2);
-  display_present_if_due();
-  display_mark(5, 5, 6, 6);
-  display_present_if_due();  // too soon after the last one
-  EXPECT_EQ(headless_present_count(), before + 1);
-  EXPECT_EQ(display_present_due_ns(), 100000000u + 1000000000u / 60);
-  time_advance_to(display_present_due_ns());
-  display_present_if_due();
-  EXPECT_EQ(headless_present_count(), before + 2);
-  EXPECT_EQ(display_present_due_ns(), UINT64_MAX);
+  const uint32_t before = pc::headless_present_count();
+  pc::time_advance_to(100000000u);
+  pc::display_mark(1, 1, 2, 2);
+  pc::display_present_if_due();
+  pc::display_mark(5, 5, 6, 6);
+  pc::display_present_if_due();  // too soon after the last one
+  EXPECT_EQ(pc::headless_present_count(), before + 1);
+  EXPECT_EQ(pc::display_present_due_ns(), 100000000u + 1000000000u / 60);
+  pc::time_advance_to(pc::display_present_due_ns());
+  pc::display_present_if_due();
+  EXPECT_EQ(pc::headless_present_count(), before + 2);
+  EXPECT_EQ(pc::display_present_due_ns(), UINT64_MAX);
 }
 
 TEST_F(display_core, touching_rectangles_merge_and_far_ones_stay_apart) {
-  time_advance_to(100000000u);
-  display_mark(10, 10, 20, 20);
-  display_mark(21, 10, 30, 20);
-  display_mark(600, 400, 700, 500);  // clipped to the screen
-  display_present_if_due();
+  pc::time_advance_to(100000000u);
+  pc::display_mark(10, 10, 20, 20);
+  pc::display_mark(21, 10, 30, 20);
+  pc::display_mark(600, 400, 700, 500);  // clipped to the screen
+  pc::display_present_if_due();
   ASSERT_EQ(last_changed.size(), 2u);
   EXPECT_EQ(last_changed[0].x0, 10);
   EXPECT_EQ(last_changed[0].x1, 30);
@@ -67,15 +67,15 @@ TEST_F(display_core, touching_rectangles_merge_and_far_ones_stay_apart) {
 }
 
 TEST_F(display_core, many_rectangles_collapse_into_their_bounds) {
-  time_advance_to(100000000u);
+  pc::time_advance_to(100000000u);
   for (int i = 0; i < 40; ++i)
-    display_mark(int16_t(i * 15), int16_t(i * 10), int16_t(i * 15 + 1), int16_t(i * 10 + 1));
-  display_present_if_due();
+    pc::display_mark(int16_t(i * 15), int16_t(i * 10), int16_t(i * 15 + 1), int16_t(i * 10 + 1));
+  pc::display_present_if_due();
   ASSERT_FALSE(last_changed.empty());
   EXPECT_LE(last_changed.size(), 16u);
   int covered = 0;
   for (int i = 0; i < 40; ++i)
-    for (const display_rect& r : last_changed)
+    for (const pc::display_rect& r : last_changed)
       if (r.x0 <= i * 15 && i * 15 + 1 <= r.x1 && r.y0 <= i * 10 && i * 10 + 1 <= r.y1) {
         ++covered;
         break;
@@ -84,17 +84,17 @@ TEST_F(display_core, many_rectangles_collapse_into_their_bounds) {
 }
 
 TEST_F(display_core, moving_the_pointer_marks_its_old_and_new_place) {
-  time_advance_to(100000000u);
-  display_pointer p{};
+  pc::time_advance_to(100000000u);
+  pc::display_pointer p{};
   p.visible = true;
   p.x = 100;
   p.y = 100;
-  display_set_pointer(p);
-  display_present_if_due();
-  time_advance_to(200000000u);
+  pc::display_set_pointer(p);
+  pc::display_present_if_due();
+  pc::time_advance_to(200000000u);
   p.x = 300;
-  display_set_pointer(p);
-  display_present_if_due();
+  pc::display_set_pointer(p);
+  pc::display_present_if_due();
   ASSERT_EQ(last_changed.size(), 2u);
   EXPECT_EQ(last_changed[0].x0, 100);
   EXPECT_EQ(last_changed[1].x0, 300);

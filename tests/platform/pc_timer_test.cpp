@@ -8,12 +8,14 @@
 
 namespace {
 
-uint64_t ns_of_counts(uint64_t counts) { return (counts * 1000000000u + PIT_HZ - 1) / PIT_HZ; }
+uint64_t ns_of_counts(uint64_t counts) {
+  return (counts * 1000000000u + pc::PIT_HZ - 1) / pc::PIT_HZ;
+}
 
 uint16_t latch_count() {
-  port_out(0x43, 0x00);
-  const uint8_t low = port_in(0x40);
-  const uint8_t high = port_in(0x40);
+  pc::port_out(0x43, 0x00);
+  const uint8_t low = pc::port_in(0x40);
+  const uint8_t high = pc::port_in(0x40);
   return uint16_t(high << 8 | low);
 }
 
@@ -22,22 +24,22 @@ uint64_t t0 = 0;  // when channel 0 started counting
 // Every port access takes one count of virtual time; the count starts with
 // the high byte of the reload value.
 void program(uint8_t command) {
-  port_out(0x43, command);
-  port_out(0x40, 0x00);
-  t0 = time_now_ns();
-  port_out(0x40, 0x00);
+  pc::port_out(0x43, command);
+  pc::port_out(0x40, 0x00);
+  t0 = pc::time_now_ns();
+  pc::port_out(0x40, 0x00);
 }
 
 void program_rate_generator() { program(0x34); }
 
-void at_counts(uint64_t counts) { time_advance_to(t0 + ns_of_counts(counts)); }
+void at_counts(uint64_t counts) { pc::time_advance_to(t0 + ns_of_counts(counts)); }
 
 using pc_timer = fresh_system;
 
 TEST_F(pc_timer, count_falls_with_time_and_wraps_to_zero) {
   program_rate_generator();
   // A restart costs the interrupt latency, and so never reads as a fresh wrap.
-  EXPECT_EQ(latch_count(), 65536 - PIT_IRQ_LATENCY_COUNTS);
+  EXPECT_EQ(latch_count(), 65536 - pc::PIT_IRQ_LATENCY_COUNTS);
   at_counts(1000);
   EXPECT_EQ(latch_count(), 64536);
   at_counts(65536);
@@ -47,10 +49,10 @@ TEST_F(pc_timer, count_falls_with_time_and_wraps_to_zero) {
 TEST_F(pc_timer, latch_holds_the_count_until_both_bytes_are_read) {
   program_rate_generator();
   at_counts(100);
-  port_out(0x43, 0x00);
-  const uint8_t low = port_in(0x40);
+  pc::port_out(0x43, 0x00);
+  const uint8_t low = pc::port_in(0x40);
   at_counts(300);
-  const uint8_t high = port_in(0x40);
+  const uint8_t high = pc::port_in(0x40);
   EXPECT_EQ(uint16_t(high << 8 | low), 65436);
 }
 
@@ -62,13 +64,13 @@ TEST_F(pc_timer, square_wave_mode_counts_down_by_two) {
 
 TEST_F(pc_timer, tick_word_advances_the_latency_after_each_wrap) {
   program_rate_generator();
-  const uint16_t start = bios_tick_word();
-  at_counts(65536 + PIT_IRQ_LATENCY_COUNTS - 1);
-  EXPECT_EQ(bios_tick_word(), start);
-  at_counts(65536 + PIT_IRQ_LATENCY_COUNTS);
-  EXPECT_EQ(bios_tick_word(), uint16_t(start + 1));
-  at_counts(10 * 65536 + PIT_IRQ_LATENCY_COUNTS);
-  EXPECT_EQ(bios_tick_word(), uint16_t(start + 10));
+  const uint16_t start = pc::bios_tick_word();
+  at_counts(65536 + pc::PIT_IRQ_LATENCY_COUNTS - 1);
+  EXPECT_EQ(pc::bios_tick_word(), start);
+  at_counts(65536 + pc::PIT_IRQ_LATENCY_COUNTS);
+  EXPECT_EQ(pc::bios_tick_word(), uint16_t(start + 1));
+  at_counts(10 * 65536 + pc::PIT_IRQ_LATENCY_COUNTS);
+  EXPECT_EQ(pc::bios_tick_word(), uint16_t(start + 10));
 }
 
 volatile uint16_t handler_count_read = 0;
@@ -76,7 +78,7 @@ volatile int handler_calls = 0;
 
 void calibration_like_handler() {
   handler_count_read = latch_count();
-  port_out(0x20, 0x20);
+  pc::port_out(0x20, 0x20);
   handler_calls = handler_calls + 1;
 }
 
@@ -84,30 +86,30 @@ TEST_F(pc_timer, program_handler_runs_at_the_next_interrupt_and_sees_the_latency
   program_rate_generator();
   handler_calls = 0;
   handler_count_read = 0;
-  const uint16_t ticks_before = bios_tick_word();
-  set_interrupt_vector(8, calibration_like_handler);
-  while (handler_calls == 0) wait_for_interrupt();
-  EXPECT_EQ(handler_count_read, 65536 - PIT_IRQ_LATENCY_COUNTS);
-  EXPECT_EQ(time_now_ns(), t0 + ns_of_counts(65536 + PIT_IRQ_LATENCY_COUNTS));
+  const uint16_t ticks_before = pc::bios_tick_word();
+  pc::set_interrupt_vector(8, calibration_like_handler);
+  while (handler_calls == 0) pc::wait_for_interrupt();
+  EXPECT_EQ(handler_count_read, 65536 - pc::PIT_IRQ_LATENCY_COUNTS);
+  EXPECT_EQ(pc::time_now_ns(), t0 + ns_of_counts(65536 + pc::PIT_IRQ_LATENCY_COUNTS));
   // The BIOS did not count the tick the program took.
-  EXPECT_EQ(bios_tick_word(), ticks_before);
-  set_interrupt_vector(8, nullptr);
-  at_counts(2 * 65536 + PIT_IRQ_LATENCY_COUNTS);
-  EXPECT_EQ(bios_tick_word(), uint16_t(ticks_before + 1));
+  EXPECT_EQ(pc::bios_tick_word(), ticks_before);
+  pc::set_interrupt_vector(8, nullptr);
+  at_counts(2 * 65536 + pc::PIT_IRQ_LATENCY_COUNTS);
+  EXPECT_EQ(pc::bios_tick_word(), uint16_t(ticks_before + 1));
 }
 
 TEST_F(pc_timer, interrupts_disabled_hold_the_clock_interrupt_back) {
   program_rate_generator();
   handler_calls = 0;
-  set_interrupt_vector(8, calibration_like_handler);
+  pc::set_interrupt_vector(8, calibration_like_handler);
   at_counts(3 * 65536 + 100);
-  interrupts_disable();
-  safe_point();
+  pc::interrupts_disable();
+  pc::safe_point();
   EXPECT_EQ(handler_calls, 0);
-  interrupts_enable();
-  safe_point();
+  pc::interrupts_enable();
+  pc::safe_point();
   EXPECT_EQ(handler_calls, 1);  // three missed ticks arrive as one pending request
-  set_interrupt_vector(8, nullptr);
+  pc::set_interrupt_vector(8, nullptr);
 }
 
 }  // namespace

@@ -6,6 +6,6 @@ void reset_graphics() { gstate = {}; }
 
 void start_graphics() {
   reset_everything();
-  registerfardriver(adapter_vga_driver);
+  pc::registerfardriver(pc::adapter_vga_driver);
   ginit("", TARVELIN_VERSION_TAG, 1);
 }

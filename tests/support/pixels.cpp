@@ -36,16 +36,18 @@ std::string failure_picture_stem() {
 std::string write_picture(const std::string& path, const uint8_t* screen) {
   std::error_code ignored;
   std::filesystem::create_directories(failure_picture_dir(), ignored);
-  if (png_write_screen(path.c_str(), screen)) return path;
+  if (pc::png_write_screen(path.c_str(), screen)) return path;
   return "(not written: " + path + ": " + std::strerror(errno) + ")";
 }
 
 // The screen with the rectangle's pixels marked right or wrong against c.
 std::vector<uint8_t> diff_picture(int x0, int y0, int x1, int y1, uint8_t c) {
-  std::vector<uint8_t> diff(size_t(ADAPTER_SCREEN_WIDTH) * ADAPTER_SCREEN_HEIGHT, DIFF_OUTSIDE);
-  for (int y = std::max(y0, 0); y <= std::min(y1, ADAPTER_SCREEN_HEIGHT - 1); ++y)
-    for (int x = std::max(x0, 0); x <= std::min(x1, ADAPTER_SCREEN_WIDTH - 1); ++x)
-      diff[size_t(y) * ADAPTER_SCREEN_WIDTH + size_t(x)] = px(x, y) == c ? DIFF_RIGHT : DIFF_WRONG;
+  std::vector<uint8_t> diff(size_t(pc::ADAPTER_SCREEN_WIDTH) * pc::ADAPTER_SCREEN_HEIGHT,
+                            DIFF_OUTSIDE);
+  for (int y = std::max(y0, 0); y <= std::min(y1, pc::ADAPTER_SCREEN_HEIGHT - 1); ++y)
+    for (int x = std::max(x0, 0); x <= std::min(x1, pc::ADAPTER_SCREEN_WIDTH - 1); ++x)
+      diff[size_t(y) * pc::ADAPTER_SCREEN_WIDTH + size_t(x)] =
+          px(x, y) == c ? DIFF_RIGHT : DIFF_WRONG;
   return diff;
 }
 
@@ -53,14 +55,14 @@ std::vector<uint8_t> diff_picture(int x0, int y0, int x1, int y1, uint8_t c) {
 
 std::string failure_picture_dir() { return std::string(BEUGUNG_BINARY_DIR) + "/test_pictures"; }
 
-uint8_t px(int x, int y) { return adapter_screen_pixel(int16_t(x), int16_t(y)); }
+uint8_t px(int x, int y) { return pc::adapter_screen_pixel(int16_t(x), int16_t(y)); }
 
 std::string crop(int x, int y, int r) {
   std::ostringstream out;
   out << "around (" << x << ", " << y << "):\n";
   for (int yy = y - r; yy <= y + r; ++yy) {
     for (int xx = x - r; xx <= x + r; ++xx) {
-      if (xx < 0 || yy < 0 || xx >= ADAPTER_SCREEN_WIDTH || yy >= ADAPTER_SCREEN_HEIGHT) {
+      if (xx < 0 || yy < 0 || xx >= pc::ADAPTER_SCREEN_WIDTH || yy >= pc::ADAPTER_SCREEN_HEIGHT) {
         out << "  .";
       } else {
         char cell[8];
@@ -78,7 +80,7 @@ std::string crop(int x, int y, int r) {
     for (int x = x0; x <= x1; ++x)
       if (px(x, y) != c) {
         const std::string stem = failure_picture_stem();
-        const std::string actual = write_picture(stem + ".actual.png", adapter_screen());
+        const std::string actual = write_picture(stem + ".actual.png", pc::adapter_screen());
         const std::string marked =
             write_picture(stem + ".diff.png", diff_picture(x0, y0, x1, y1, c).data());
         return ::testing::AssertionFailure()
@@ -98,6 +100,6 @@ int count_color(int x0, int y0, int x1, int y1, uint8_t c) {
 
 std::string dump_screen(const std::string& name) {
   std::string path = std::string(BEUGUNG_BINARY_DIR) + "/" + name + ".png";
-  png_write_screen(path.c_str(), adapter_screen());
+  pc::png_write_screen(path.c_str(), pc::adapter_screen());
   return path;
 }

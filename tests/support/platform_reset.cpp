@@ -8,12 +8,12 @@
 #include "support/resets.h"
 
 void reset_platform() {
-  platform_use_headless_display();
-  adapter_reset();
-  display_reset();
-  headless_reset();
-  time_reset();
-  pc_timer_reset();
-  mouse_driver_reset();
-  rt_keyboard_reset();
+  pc::platform_use_headless_display();
+  pc::adapter_reset();
+  pc::display_reset();
+  pc::headless_reset();
+  pc::time_reset();
+  pc::pc_timer_reset();
+  pc::mouse_driver_reset();
+  pc::rt_keyboard_reset();
 }

@@ -18,10 +18,10 @@ void garc(float x, float y, int16_t start, int16_t end, float radius) {
   // is round on the glass whatever the window's proportions.
   int16_t xasp = 0;
   int16_t yasp = 0;
-  getaspectratio(&xasp, &yasp);
+  pc::getaspectratio(&xasp, &yasp);
   int32_t rx = _gxpixels(radius);
   if (rx < 0) rx = -rx;
   const int32_t ry = int32_t(xasp) * rx / yasp;
-  ellipse(_gdevx(x), _gdevy(y), start, end, int16_t(rx), int16_t(ry));
+  pc::ellipse(_gdevx(x), _gdevy(y), start, end, int16_t(rx), int16_t(ry));
   _gguard_close();
 }

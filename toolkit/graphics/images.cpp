@@ -26,7 +26,7 @@ constexpr uint16_t IMAGE_TOO_BIG = 0xFFFF;
   _gmessage(frame.beginning);
   _gmessage(operation);
   _gmessage(frame.end);
-  rt_exit(255);
+  pc::rt_exit(255);
 }
 
 // Wider than 16 bits, so that a far corner cannot wrap round into the viewport.
@@ -44,7 +44,7 @@ struct device_rect {
 device_rect checked_rect(float x1, float y1, float x2, float y2, const char* operation) {
   device_rect r = {_gdevx(x1), _gdevy(y1), _gdevx(x2), _gdevy(y2), 0};
   check_inside(r.left, r.top, r.right, r.bottom, operation);
-  r.bytes = imagesize(r.left, r.top, r.right, r.bottom);
+  r.bytes = pc::imagesize(r.left, r.top, r.right, r.bottom);
   if (r.bytes == IMAGE_TOO_BIG) image_fatal(MESSAGE_TOO_BIG, operation);
   return r;
 }
@@ -60,7 +60,7 @@ void ggetimage(float x1, float y1, float x2, float y2, void* buffer) {
   _gguard_open();
   if (buffer == nullptr) image_fatal(MESSAGE_NULL, "ggetimage");
   const device_rect r = checked_rect(x1, y1, x2, y2, "ggetimage");
-  getimage(r.left, r.top, r.right, r.bottom, buffer);
+  pc::getimage(r.left, r.top, r.right, r.bottom, buffer);
   _gguard_close();
 }
 
@@ -74,7 +74,7 @@ void gputimage(float x, float y, const void* image, int16_t op) {
   uint16_t last[2];  // width - 1 and height - 1 from the image's header
   std::memcpy(last, image, sizeof last);
   check_inside(left, top, int32_t(left) + last[0], int32_t(top) + last[1], "gputimage");
-  putimage(left, top, image, op);
+  pc::putimage(left, top, image, op);
   _gguard_close();
 }
 

@@ -6,8 +6,9 @@ namespace {
 constexpr int16_t SOLID_PATTERN = -1;
 
 void apply_line_style() {
-  setlinestyle(gstate.line_pattern == SOLID_PATTERN ? ADAPTER_LINE_SOLID : ADAPTER_LINE_USER,
-               uint16_t(gstate.line_pattern), gstate.thick ? ADAPTER_THICK : ADAPTER_THIN);
+  pc::setlinestyle(
+      gstate.line_pattern == SOLID_PATTERN ? pc::ADAPTER_LINE_SOLID : pc::ADAPTER_LINE_USER,
+      uint16_t(gstate.line_pattern), gstate.thick ? pc::ADAPTER_THICK : pc::ADAPTER_THIN);
 }
 
 struct polygon {
@@ -18,8 +19,8 @@ struct polygon {
 // The polygon starts at the adapter's position rather than at the previous
 // world point: that is where the visible segment starts too.
 polygon shading_polygon(int16_t px, int16_t py) {
-  const int16_t cx = getx();
-  const int16_t cy = gety();
+  const int16_t cx = pc::getx();
+  const int16_t cy = pc::gety();
   switch (gstate.shade_mode) {
     case 1: {
       const int16_t x = _gdevx(gstate.shade_x);
@@ -41,8 +42,8 @@ void shade_segment(int16_t px, int16_t py) {
   const int16_t pattern = glinestyle(SOLID_PATTERN);
   const int16_t color = gcolor(gstate.fill_color);
   const polygon shape = shading_polygon(px, py);
-  fillpoly(shape.count, shape.xy);
-  drawpoly(shape.count, shape.xy);
+  pc::fillpoly(shape.count, shape.xy);
+  pc::drawpoly(shape.count, shape.xy);
   gthick(thick);
   glinestyle(pattern);
   gcolor(color);
@@ -54,7 +55,7 @@ void gmove(float x, float y) {
   _gguard_open();
   gstate.cur_x = x;
   gstate.cur_y = y;
-  moveto(_gdevx(x), _gdevy(y));
+  pc::moveto(_gdevx(x), _gdevy(y));
   _gguard_close();
 }
 
@@ -65,13 +66,13 @@ void gdraw(float x, float y) {
   const int16_t px = _gdevx(x);
   const int16_t py = _gdevy(y);
   if (gstate.shade_mode != 0) shade_segment(px, py);
-  lineto(px, py);  // on top of the shading, in the caller's own line settings
+  pc::lineto(px, py);  // on top of the shading, in the caller's own line settings
   _gguard_close();
 }
 
 void grect(float x1, float y1, float x2, float y2) {
   _gguard_open();
-  rectangle(_gdevx(x1), _gdevy(y1), _gdevx(x2), _gdevy(y2));
+  pc::rectangle(_gdevx(x1), _gdevy(y1), _gdevx(x2), _gdevy(y2));
   _gguard_close();
 }
 
@@ -79,7 +80,7 @@ int16_t gcolor(int16_t c) {
   const int16_t old = gstate.color;
   _gcheck();
   gstate.color = c;
-  setcolor(c);
+  pc::setcolor(c);
   return old;
 }
 
@@ -102,8 +103,8 @@ int16_t glinestyle(int16_t p) {
 int16_t gxor(int16_t f) {
   const int16_t old = gstate.xor_mode;
   _gcheck();
-  gstate.xor_mode = f ? ADAPTER_XOR : ADAPTER_COPY;
-  setwritemode(gstate.xor_mode);
+  gstate.xor_mode = f ? pc::ADAPTER_XOR : pc::ADAPTER_COPY;
+  pc::setwritemode(gstate.xor_mode);
   return old;
 }
 

@@ -16,9 +16,9 @@ constexpr uint16_t MOUSE_SHOW = 1;
 constexpr uint16_t MOUSE_HIDE = 2;
 
 void mouse_call(uint16_t function) {
-  mouse_regs regs{};
+  pc::mouse_regs regs{};
   regs.ax = function;
-  mouse_driver(regs);
+  pc::mouse_driver(regs);
 }
 
 // Only the toolkit's own tag has to match: a caller's tag may go on behind it.
@@ -41,15 +41,15 @@ int16_t log2_of_colors(int16_t colors) {
 
 [[noreturn]] void _gfatal(const char* message) {
   _gmessage(message);
-  rt_exit(255);
+  pc::rt_exit(255);
 }
 
 int16_t _ginit_check() {
   if (gstate.flags == 0) _gfatal(MESSAGE_NOT_INITIALISED);
-  int16_t code = graphresult();
+  int16_t code = pc::graphresult();
   if (code != 0) {
     _gmessage(MESSAGE_FRAME);
-    _gmessage(grapherrormsg(code));
+    _gmessage(pc::grapherrormsg(code));
     _gmessage(MESSAGE_FRAME);
   }
   return code;
@@ -78,26 +78,26 @@ int16_t ginit(const char* path, const char* tag, int16_t start_graphics) {
     gstate.scale_x = 1.0f;
     gstate.scale_y = 1.0f;
     if (!tag_matches(tag)) _gfatal(MESSAGE_VERSION_MISMATCH);
-    gstate.saved_video_mode = bios_get_video_mode();
+    gstate.saved_video_mode = pc::bios_get_video_mode();
   }
 
   if (start_graphics) {
-    int16_t driver = DETECT;
+    int16_t driver = pc::DETECT;
     int16_t mode = 0;
-    initgraph(&driver, &mode, path);
+    pc::initgraph(&driver, &mode, path);
     gstate.flags = GFLAG_INITIALISED;
   }
-  if (_ginit_check() != 0) rt_exit(255);
+  if (_ginit_check() != 0) pc::rt_exit(255);
 
-  graphdefaults();
-  gstate.screen_width = int16_t(getmaxx() + 1);
-  gstate.screen_height = int16_t(getmaxy() + 1);
+  pc::graphdefaults();
+  gstate.screen_width = int16_t(pc::getmaxx() + 1);
+  gstate.screen_height = int16_t(pc::getmaxy() + 1);
 
   // The largest viewport that is square on the glass, against the right-hand
   // edge of a wide screen or the top of a tall one.
   int16_t xasp = 0;
   int16_t yasp = 0;
-  getaspectratio(&xasp, &yasp);
+  pc::getaspectratio(&xasp, &yasp);
   const int32_t width = gstate.screen_width;
   const int32_t height = gstate.screen_height;
   if (width > height)
@@ -106,7 +106,7 @@ int16_t ginit(const char* path, const char* tag, int16_t start_graphics) {
     gviewport(0, 0, int16_t(width - 1), int16_t(width * xasp / yasp - 1));
   gwindow(0.0f, 1.0f, 0.0f, 1.0f);
 
-  gstate.color = getcolor();
+  gstate.color = pc::getcolor();
   gclearscreen();
   gmove(0.0f, 0.0f);
 
@@ -117,26 +117,26 @@ int16_t ginit(const char* path, const char* tag, int16_t start_graphics) {
 
   gstate.shade_mode = 0;
   gstate.fill_color = BLACK;
-  gstate.fill_style = ADAPTER_FILL_SOLID;
-  setfillstyle(ADAPTER_FILL_SOLID, BLACK);
+  gstate.fill_style = pc::ADAPTER_FILL_SOLID;
+  pc::setfillstyle(pc::ADAPTER_FILL_SOLID, BLACK);
   gxor(0);
   gtextsize(1, 1, 1, 1);
   gtextjustify(0, 0);
 
-  gstate.bits_per_pixel = log2_of_colors(int16_t(getmaxcolor() + 1));
+  gstate.bits_per_pixel = log2_of_colors(int16_t(pc::getmaxcolor() + 1));
 
   // Console text must go through the BIOS while the graphics screen is up.
-  gstate.saved_direct_video = rt_directvideo;
-  rt_directvideo = 0;
+  gstate.saved_direct_video = pc::rt_directvideo;
+  pc::rt_directvideo = 0;
   return gstate.saved_direct_video;
 }
 
 void gend() {
   _gcheck();
-  closegraph();
-  rt_directvideo = gstate.saved_direct_video;
+  pc::closegraph();
+  pc::rt_directvideo = gstate.saved_direct_video;
   gstate.flags = 0;
-  bios_set_video_mode(uint8_t(gstate.saved_video_mode));
+  pc::bios_set_video_mode(uint8_t(gstate.saved_video_mode));
   gstate.mouse_active = 0;
   gstate.vp_left = gstate.vp_right = gstate.vp_bottom = gstate.vp_top = 0;
   gstate.scale_x = gstate.scale_y = 1.0f;
@@ -154,7 +154,7 @@ int16_t gscreenheight() {
 
 void gclearscreen() {
   _gguard_open();
-  cleardevice();
+  pc::cleardevice();
   // cleardevice homes the adapter's position; put it back on the world point.
   gmove(gstate.cur_x, gstate.cur_y);
   _gguard_close();

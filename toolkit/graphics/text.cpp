@@ -3,7 +3,7 @@
 
 void gtext(const char* text) {
   _gguard_open();
-  outtext(text);
+  pc::outtext(text);
   _gsync_x();
   _gsync_y();
   _gguard_close();
@@ -17,7 +17,7 @@ void gtextxy(float x, float y, const char* text) {
 
 void gtextjustify(int16_t horizontal, int16_t vertical) {
   _gcheck();
-  settextjustify(horizontal, vertical);
+  pc::settextjustify(horizontal, vertical);
 }
 
 namespace {
@@ -40,7 +40,7 @@ void reduce(int32_t& mul, int32_t& div, int32_t limit) {
 
 void gtextsize(int32_t mulx, int32_t divx, int32_t muly, int32_t divy) {
   _gcheck();
-  reduce(mulx, divx, getmaxx());
-  reduce(muly, divy, getmaxy());
-  setusercharsize(int16_t(mulx), int16_t(divx), int16_t(muly), int16_t(divy));
+  reduce(mulx, divx, pc::getmaxx());
+  reduce(muly, divy, pc::getmaxy());
+  pc::setusercharsize(int16_t(mulx), int16_t(divx), int16_t(muly), int16_t(divy));
 }

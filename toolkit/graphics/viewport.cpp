@@ -89,7 +89,7 @@ void gviewport(int16_t left, int16_t top, int16_t right, int16_t bottom) {
   gstate.vp_right = right;
   gstate.vp_bottom = bottom;
   gstate.vp_top = top;
-  setviewport(left, top, right, bottom, 1);
+  pc::setviewport(left, top, right, bottom, 1);
   _ginit_check();  // an adapter error is reported, and drawing goes on
   gwindow(xmin, xmax, ymin, ymax);
 }
@@ -110,14 +110,14 @@ void gviewport43() {
 // exact value survives an output that did not move.
 float _gsync_x() {
   _gcheck();
-  const int16_t x = getx();
+  const int16_t x = pc::getx();
   if (_gdevx(gstate.cur_x) != x) gstate.cur_x = float(_gworldx(x));
   return gstate.cur_x;
 }
 
 float _gsync_y() {
   _gcheck();
-  const int16_t y = gety();
+  const int16_t y = pc::gety();
   if (_gdevy(gstate.cur_y) != y) gstate.cur_y = float(_gworldy(y));
   return gstate.cur_y;
 }

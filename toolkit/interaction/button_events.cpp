@@ -147,9 +147,9 @@ void button_track_pointer() {
   const int16_t x = int16_t(_gdevx(wx) + gstate.vp_left);
   const int16_t y = int16_t(_gdevy(wy) + gstate.vp_top);
   // No mouse event may change the hot and armed buttons in between.
-  const uint16_t saved = interrupts_save_disable();
+  const uint16_t saved = pc::interrupts_save_disable();
   hover(x, y, false);
-  interrupts_restore(saved);
+  pc::interrupts_restore(saved);
 }
 
 void button_post(int16_t index, int16_t code, button_callback callback) {
@@ -157,7 +157,7 @@ void button_post(int16_t index, int16_t code, button_callback callback) {
   const int16_t n =
       int16_t(button_data.write_index + 1 == BUTTON_QUEUE_SIZE ? 0 : button_data.write_index + 1);
 
-  uint16_t saved = interrupts_save_disable();
+  uint16_t saved = pc::interrupts_save_disable();
   const bool queued = n != button_data.read_index;
   if (queued) {
     button_data.queue[n] = {handle, code};
@@ -165,16 +165,16 @@ void button_post(int16_t index, int16_t code, button_callback callback) {
   } else {
     button_data.queue[button_data.write_index] = {-1, BUTTON_EV_OVERFLOW};
   }
-  interrupts_restore(saved);
+  pc::interrupts_restore(saved);
 
   if (callback == nullptr) return;
   if (callback(handle, code) != 0 || !queued) return;
-  saved = interrupts_save_disable();
+  saved = pc::interrupts_save_disable();
   if (button_data.write_index == n)
     button_data.write_index = int16_t(n == 0 ? BUTTON_QUEUE_SIZE - 1 : n - 1);
   else
     button_data.queue[n] = {-1, 0};  // events posted by the callback stay behind it
-  interrupts_restore(saved);
+  pc::interrupts_restore(saved);
 }
 
 int16_t button_event(int16_t* code) {

@@ -10,10 +10,10 @@ bool replay_pass() {
   bool worked = false;
   for (int16_t index = 0; index < button_data.count; ++index) {
     button_record* record = &button_data.table[index];
-    const uint16_t saved = interrupts_save_disable();
+    const uint16_t saved = pc::interrupts_save_disable();
     const uint16_t f = record->status;
     record->status &= KEEP_ON_REPLAY;
-    interrupts_restore(saved);
+    pc::interrupts_restore(saved);
 
     const bool down = f & BUTTON_DOWN, drawn_down = f & BUTTON_DRAWN_DOWN;
     const int16_t pending = int16_t(f & BUTTON_PENDING_MASK);

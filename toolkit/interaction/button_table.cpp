@@ -36,22 +36,22 @@ int16_t dev_y(int y) { return int16_t(y - gstate.vp_top); }
 // pattern 12 but only selects the user bits in force, which a drawing in
 // between may have replaced.
 struct saved_fill {
-  fill_settings settings;
+  pc::fill_settings settings;
   uint8_t pattern[8];
 };
 
 saved_fill save_fill() {
   saved_fill saved{};
-  getfillsettings(&saved.settings);
-  getfillpattern(saved.pattern);
+  pc::getfillsettings(&saved.settings);
+  pc::getfillpattern(saved.pattern);
   return saved;
 }
 
 void restore_fill(const saved_fill& saved) {
-  if (saved.settings.pattern == ADAPTER_FILL_USER)
-    setfillpattern(saved.pattern, saved.settings.color);
+  if (saved.settings.pattern == pc::ADAPTER_FILL_USER)
+    pc::setfillpattern(saved.pattern, saved.settings.color);
   else
-    setfillstyle(saved.settings.pattern, saved.settings.color);
+    pc::setfillstyle(saved.settings.pattern, saved.settings.color);
 }
 
 uint16_t mouse_mask_for(int16_t accept_buttons) {
@@ -105,7 +105,7 @@ uint16_t button_bufsize(float x1, float y1, float x2, float y2) {
   const int16_t right = screen_x(x2), bottom = screen_y(y2);
   if (left >= right || top >= bottom) _gfatal(MESSAGE_INVALID_COORDS);
   // Room for a face and its depth moved right and down.
-  return imagesize(left, top, int16_t(right + 9), int16_t(bottom + 2));
+  return pc::imagesize(left, top, int16_t(right + 9), int16_t(bottom + 2));
 }
 
 int16_t button_define(float x1, float y1, float x2, float y2, int16_t face_color,
@@ -171,30 +171,30 @@ void button_label(int16_t handle, int16_t face_color, const char* text, int16_t 
   const int right = record.right + shift, bottom = record.bottom + shift;
 
   const saved_fill fill = save_fill();
-  setfillstyle(ADAPTER_FILL_SOLID, face_color);
-  bar(dev_x(left), dev_y(top), dev_x(right), dev_y(bottom));
+  pc::setfillstyle(pc::ADAPTER_FILL_SOLID, face_color);
+  pc::bar(dev_x(left), dev_y(top), dev_x(right), dev_y(bottom));
   restore_fill(fill);
 
   if (text != nullptr && text[0] != '\0') {
-    text_settings settings;
-    gettextsettings(&settings);
-    const int16_t color = getcolor();
-    setcolor(text_color);
+    pc::text_settings settings;
+    pc::gettextsettings(&settings);
+    const int16_t color = pc::getcolor();
+    pc::setcolor(text_color);
     int x = (left + right) / 2, y = (top + bottom) / 2;
     if (size != 0) {
-      settextstyle(ADAPTER_FONT_BITMAP, ADAPTER_HORIZ_DIR, size);
-      settextjustify(ADAPTER_CENTER_TEXT, ADAPTER_CENTER_TEXT);
+      pc::settextstyle(pc::ADAPTER_FONT_BITMAP, pc::ADAPTER_HORIZ_DIR, size);
+      pc::settextjustify(pc::ADAPTER_CENTER_TEXT, pc::ADAPTER_CENTER_TEXT);
     } else {
       // The font and size chosen through the toolkit stay; a third of the
       // height below the centre line puts a bottom-justified label in the middle.
-      settextstyle(settings.font, ADAPTER_HORIZ_DIR, settings.charsize);
-      settextjustify(ADAPTER_CENTER_TEXT, ADAPTER_BOTTOM_TEXT);
-      y += textheight(text) / 3;
+      pc::settextstyle(settings.font, pc::ADAPTER_HORIZ_DIR, settings.charsize);
+      pc::settextjustify(pc::ADAPTER_CENTER_TEXT, pc::ADAPTER_BOTTOM_TEXT);
+      y += pc::textheight(text) / 3;
     }
-    outtextxy(dev_x(x), dev_y(y), text);
-    setcolor(color);
-    settextstyle(settings.font, settings.direction, settings.charsize);
-    settextjustify(settings.horiz, settings.vert);
+    pc::outtextxy(dev_x(x), dev_y(y), text);
+    pc::setcolor(color);
+    pc::settextstyle(settings.font, settings.direction, settings.charsize);
+    pc::settextjustify(settings.horiz, settings.vert);
   }
 
   button_restore_xor();
@@ -206,9 +206,9 @@ void button_remove(int16_t handle, int16_t mode) {
   const int16_t index = button_check_handle(handle);
   button_record& record = button_data.table[index];
   if (button_data.freeze != 0 && mode != 511) {
-    const uint16_t saved = interrupts_save_disable();
+    const uint16_t saved = pc::interrupts_save_disable();
     record.status |= BUTTON_REMOVE_PENDING;
-    interrupts_restore(saved);
+    pc::interrupts_restore(saved);
     return;
   }
 
@@ -217,19 +217,19 @@ void button_remove(int16_t handle, int16_t mode) {
   _gguard_open();
   button_save_xor();
   const saved_fill fill = save_fill();
-  setfillstyle(ADAPTER_FILL_SOLID, record.back_color);
+  pc::setfillstyle(pc::ADAPTER_FILL_SOLID, record.back_color);
 
-  const uint16_t saved = interrupts_save_disable();
+  const uint16_t saved = pc::interrupts_save_disable();
   if (button_data.hot == index) {
     button_data.hot = -1;
     button_restore_pointer();
   }
   if (button_data.armed == index) button_data.armed = -1;
-  interrupts_restore(saved);
+  pc::interrupts_restore(saved);
 
   const int d = record.depth;
-  bar(dev_x(record.left - 2), dev_y(record.top - 2), dev_x(record.right + d + 2),
-      dev_y(record.bottom + d + 2));
+  pc::bar(dev_x(record.left - 2), dev_y(record.top - 2), dev_x(record.right + d + 2),
+          dev_y(record.bottom + d + 2));
 
   restore_fill(fill);
   button_restore_xor();

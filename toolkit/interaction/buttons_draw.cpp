@@ -19,22 +19,24 @@ constexpr int16_t FIRST_DRAWING = 1;
 int16_t dev_x(int x) { return int16_t(x - gstate.vp_left); }
 int16_t dev_y(int y) { return int16_t(y - gstate.vp_top); }
 
-void draw_line(int x1, int y1, int x2, int y2) { line(dev_x(x1), dev_y(y1), dev_x(x2), dev_y(y2)); }
+void draw_line(int x1, int y1, int x2, int y2) {
+  pc::line(dev_x(x1), dev_y(y1), dev_x(x2), dev_y(y2));
+}
 
-void draw_pixel(int x, int y, int color) { putpixel(dev_x(x), dev_y(y), int16_t(color)); }
+void draw_pixel(int x, int y, int color) { pc::putpixel(dev_x(x), dev_y(y), int16_t(color)); }
 
 // Event time XORs new masks into the pending mask at any moment.
 void defer_mask(button_record* record, int16_t mask) {
-  const uint16_t saved = interrupts_save_disable();
+  const uint16_t saved = pc::interrupts_save_disable();
   record->status ^= uint8_t(mask);
-  interrupts_restore(saved);
+  pc::interrupts_restore(saved);
 }
 
 uint8_t take_mask(button_record* record, int16_t mask) {
-  const uint16_t saved = interrupts_save_disable();
+  const uint16_t saved = pc::interrupts_save_disable();
   const uint8_t m = uint8_t(mask) ^ uint8_t(record->status & BUTTON_PENDING_MASK);
   record->status &= uint16_t(~BUTTON_PENDING_MASK);
-  interrupts_restore(saved);
+  pc::interrupts_restore(saved);
   return m;
 }
 
@@ -45,7 +47,8 @@ size_t row_bytes(int width) { return size_t((width + 7) / 8) * size_t(gstate.bit
 // Checked before anything is written into the buffer, so that it is never
 // overrun; the guard word behind it stays as the last line of defence.
 bool face_fits(int left, int top, int right, int bottom) {
-  const uint16_t adapter_bytes = imagesize(dev_x(left), dev_y(top), dev_x(right), dev_y(bottom));
+  const uint16_t adapter_bytes =
+      pc::imagesize(dev_x(left), dev_y(top), dev_x(right), dev_y(bottom));
   const size_t planar = 4 + size_t(bottom - top + 1) * row_bytes(right - left + 1);
   if (adapter_bytes != 0xFFFF && std::max<size_t>(adapter_bytes, planar) <= button_data.buffer_size)
     return true;
@@ -91,11 +94,11 @@ void build_solid_image(int width, int height, uint8_t m) {
 void move_face(button_record* record, int16_t mask, int left, int top, int right, int bottom,
                int to_x, int to_y) {
   const bool fits = face_fits(left, top, right, bottom);
-  if (fits) getimage(dev_x(left), dev_y(top), dev_x(right), dev_y(bottom), button_data.buffer);
+  if (fits) pc::getimage(dev_x(left), dev_y(top), dev_x(right), dev_y(bottom), button_data.buffer);
   const uint8_t m = take_mask(record, mask);
   if (!fits) return;
   mask_image(m);
-  putimage(dev_x(to_x), dev_y(to_y), button_data.buffer, ADAPTER_COPY);
+  pc::putimage(dev_x(to_x), dev_y(to_y), button_data.buffer, pc::ADAPTER_COPY);
 }
 
 // A flat face has nowhere to move; its colours are XOR-ed in place.
@@ -105,7 +108,7 @@ void xor_face(button_record* record, int16_t mask, int left, int top, int right,
   const uint8_t m = take_mask(record, mask);
   if (!fits) return;
   build_solid_image(right - left + 1, bottom - top + 1, m);
-  putimage(dev_x(left), dev_y(top), button_data.buffer, ADAPTER_XOR);
+  pc::putimage(dev_x(left), dev_y(top), button_data.buffer, pc::ADAPTER_XOR);
 }
 
 // The pointer moves with the face so that it stays on the same spot of it.
@@ -124,7 +127,7 @@ void draw_frame(button_record& r) {
     r.depth = 0;
     return;
   }
-  setcolor(BLACK);
+  pc::setcolor(BLACK);
   draw_line(r.right, r.top + d + 1, r.right, r.bottom - 1);
   draw_line(r.left + d + 1, r.bottom, r.right - 1, r.bottom);
   if (d == 0) {
@@ -142,15 +145,15 @@ void draw_frame(button_record& r) {
 
 void draw_raised_bevel(const button_record& r) {
   const int L = r.left, T = r.top, R = r.right, B = r.bottom, d = r.depth;
-  setcolor(WHITE);
+  pc::setcolor(WHITE);
   draw_line(L - 1, T - 1, R, T - 1);
   draw_line(L - 1, T, L - 1, B);
-  setcolor(r.shadow_color);
+  pc::setcolor(r.shadow_color);
   for (int i = -1; i <= d - 1; ++i) {
     draw_line(R + i + 2, T + i, R + i + 2, B);
     draw_line(L + i, B + i + 2, R + d + 1, B + i + 2);
   }
-  setcolor(BLACK);
+  pc::setcolor(BLACK);
   draw_line(L - 2, T - 1, L - 2, B);
   draw_line(L - 1, T - 2, R, T - 2);
   for (int i = 0; i <= d; ++i) {
@@ -162,13 +165,13 @@ void draw_raised_bevel(const button_record& r) {
 
 void draw_sunk_bevel(const button_record& r) {
   const int L = r.left, T = r.top, R = r.right, B = r.bottom, d = r.depth;
-  setcolor(WHITE);
+  pc::setcolor(WHITE);
   draw_line(L + d, B + d + 1, R + d, B + d + 1);
   draw_line(R + d + 1, T + d, R + d + 1, B + d);
   // The background covers the strip the face uncovered; the last two lines
   // are the sunk face's black edge.
   for (int i = -2; i <= d - 1; ++i) {
-    setcolor(i < d - 2 ? r.back_color : BLACK);
+    pc::setcolor(i < d - 2 ? r.back_color : BLACK);
     draw_line(L + i, T + i, L + i, B + i + 2);
     draw_line(L + i, T + i, R + i + 2, T + i);
   }
@@ -181,21 +184,21 @@ void draw_sunk_bevel(const button_record& r) {
 
 struct saved_pen {
   int16_t color;
-  line_settings line;
+  pc::line_settings line;
 };
 
 saved_pen take_pen(int16_t color) {
   saved_pen saved;
-  saved.color = getcolor();
-  getlinesettings(&saved.line);
-  setcolor(color);
-  setlinestyle(ADAPTER_LINE_SOLID, 0, ADAPTER_THIN);
+  saved.color = pc::getcolor();
+  pc::getlinesettings(&saved.line);
+  pc::setcolor(color);
+  pc::setlinestyle(pc::ADAPTER_LINE_SOLID, 0, pc::ADAPTER_THIN);
   return saved;
 }
 
 void give_back_pen(const saved_pen& saved) {
-  setcolor(saved.color);
-  setlinestyle(saved.line.linestyle, saved.line.upattern, saved.line.thickness);
+  pc::setcolor(saved.color);
+  pc::setlinestyle(saved.line.linestyle, saved.line.upattern, saved.line.thickness);
 }
 
 }  // namespace
@@ -218,7 +221,7 @@ void button_draw_up(button_record* record, int16_t mask, int16_t mode) {
     const int d = record->depth;
     if ((mode == FIRST_DRAWING && record->image_up != nullptr) ||
         (mode != FIRST_DRAWING && record->image_down != nullptr)) {
-      putimage(dev_x(L), dev_y(T), _gimage_loadoverlay(record->image_up), ADAPTER_COPY);
+      pc::putimage(dev_x(L), dev_y(T), _gimage_loadoverlay(record->image_up), pc::ADAPTER_COPY);
     } else if (mode != FIRST_DRAWING) {
       if (d != 0)
         move_face(record, mask, L + d, T + d, R + d, B + d, L, T);
@@ -250,7 +253,8 @@ void button_draw_down(button_record* record, int16_t mask, int16_t mode) {
     const int L = record->left, T = record->top, R = record->right, B = record->bottom;
     const int d = record->depth;
     if (record->image_down != nullptr)
-      putimage(dev_x(L + d), dev_y(T + d), _gimage_loadoverlay(record->image_down), ADAPTER_COPY);
+      pc::putimage(dev_x(L + d), dev_y(T + d), _gimage_loadoverlay(record->image_down),
+                   pc::ADAPTER_COPY);
     else if (d != 0)
       move_face(record, mask, L, T, R, B, L + d, T + d);
     else
@@ -282,7 +286,7 @@ void button_invert(int16_t handle, int16_t mask, int16_t mode) {
 
   _gguard_open();
   button_save_xor();
-  if (fits) putimage(dev_x(L), dev_y(T), button_data.buffer, ADAPTER_XOR);
+  if (fits) pc::putimage(dev_x(L), dev_y(T), button_data.buffer, pc::ADAPTER_XOR);
   button_restore_xor();
   _gguard_close();
   button_freeze(0);

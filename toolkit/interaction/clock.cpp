@@ -29,15 +29,15 @@ constexpr int32_t COUNT_US_DEN = 10000;
 
 // The full count 65536 is written as 0, which also restarts the channel.
 void program_channel0(uint8_t command) {
-  port_out(PORT_TIMER_COMMAND, command);
-  port_out(PORT_CHANNEL0, 0x00);
-  port_out(PORT_CHANNEL0, 0x00);
+  pc::port_out(PORT_TIMER_COMMAND, command);
+  pc::port_out(PORT_CHANNEL0, 0x00);
+  pc::port_out(PORT_CHANNEL0, 0x00);
 }
 
 uint16_t latch_channel0() {
-  port_out(PORT_TIMER_COMMAND, COMMAND_LATCH_CHANNEL0);
-  uint16_t low = port_in(PORT_CHANNEL0);
-  uint16_t high = port_in(PORT_CHANNEL0);
+  pc::port_out(PORT_TIMER_COMMAND, COMMAND_LATCH_CHANNEL0);
+  uint16_t low = pc::port_in(PORT_CHANNEL0);
+  uint16_t high = pc::port_in(PORT_CHANNEL0);
   return uint16_t(high * 256 + low);
 }
 
@@ -45,7 +45,7 @@ uint16_t latch_channel0() {
 // misses this one tick.
 void calibration_handler() {
   clock_data.latency = latch_channel0();
-  port_out(PORT_PIC_COMMAND, PIC_END_OF_INTERRUPT);
+  pc::port_out(PORT_PIC_COMMAND, PIC_END_OF_INTERRUPT);
 }
 
 clock_record* record_at(int16_t i) {
@@ -69,11 +69,11 @@ void calibrate() {
   c.overhead_exclusive = 0;
   c.latency = 0;
 
-  c.saved_vector = get_interrupt_vector(CLOCK_INTERRUPT);
-  set_interrupt_vector(CLOCK_INTERRUPT, calibration_handler);
+  c.saved_vector = pc::get_interrupt_vector(CLOCK_INTERRUPT);
+  pc::set_interrupt_vector(CLOCK_INTERRUPT, calibration_handler);
   // The handler writes L at interrupt time: read it from memory each pass.
-  while (*static_cast<volatile uint16_t*>(&c.latency) == 0) wait_for_interrupt();
-  set_interrupt_vector(CLOCK_INTERRUPT, c.saved_vector);
+  while (*static_cast<volatile uint16_t*>(&c.latency) == 0) pc::wait_for_interrupt();
+  pc::set_interrupt_vector(CLOCK_INTERRUPT, c.saved_vector);
   // The raw count becomes the counts passed since the wrap, less one.
   c.latency = uint16_t(65535 - c.latency);
 
@@ -124,10 +124,10 @@ void clock_close() {
 
 void clock_read(clock_stamp* stamp) {
   // No clock interrupt may fall between the count and the tick word.
-  interrupts_disable();
+  pc::interrupts_disable();
   uint16_t count = latch_channel0();
-  uint16_t ticks = bios_tick_word();
-  interrupts_enable();
+  uint16_t ticks = pc::bios_tick_word();
+  pc::interrupts_enable();
   stamp->count = count;
   stamp->ticks = ticks;
 }
@@ -174,7 +174,7 @@ void clock_start(int16_t i) {
     // Timed from the restarted counter alone; interrupts stay off until
     // clock_stop.
     r->start = {0, 0};
-    interrupts_disable();
+    pc::interrupts_disable();
     program_channel0(COMMAND_RATE_GENERATOR);
   } else {
     clock_read(&r->start);
@@ -186,7 +186,7 @@ void clock_stop(int16_t i) {
   if (r == nullptr) return;
   if (clock_data.mode == MODE_EXCLUSIVE) {
     uint16_t count = latch_channel0();
-    interrupts_enable();
+    pc::interrupts_enable();
     r->stop = {count, 0};
   } else {
     clock_read(&r->stop);

@@ -20,10 +20,10 @@ constexpr uint16_t DRIVER_TEXT_POINTER = 0x0A;
 
 constexpr int16_t BUTTON_BITS = 7;  // left, right, middle
 
-mouse_regs driver_call(uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0,
-                       const uint16_t* es_dx = nullptr) {
-  mouse_regs regs = {ax, bx, cx, dx, es_dx, nullptr};
-  mouse_driver(regs);
+pc::mouse_regs driver_call(uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0,
+                           const uint16_t* es_dx = nullptr) {
+  pc::mouse_regs regs = {ax, bx, cx, dx, es_dx, nullptr};
+  pc::mouse_driver(regs);
   return regs;
 }
 
@@ -38,13 +38,13 @@ mouse_state mouse_data;
 int16_t mouse_init() {
   // Without a pointing device the reset is skipped, but a pointer shown by an
   // earlier mouse_init is shown again before the fatal error.
-  if (mouse_driver_present()) {
+  if (pc::mouse_driver_present()) {
     gstate.mouse_active = 1;
-    mouse_regs reset = driver_call(DRIVER_RESET);
+    pc::mouse_regs reset = driver_call(DRIVER_RESET);
     mouse_data.mouse_buttons = reset.ax != 0 ? int16_t(reset.bx) : int16_t(0);
     mouse_textcursor(0, 1, 1);
     if (mouse_data.exit_registered == 0) {
-      rt_atexit(mouse_exit);
+      pc::rt_atexit(mouse_exit);
       mouse_data.exit_registered = 1;
     }
     mouse_screenrange(gstate.vp_left, gstate.vp_top, gstate.vp_right, gstate.vp_bottom);
@@ -70,7 +70,7 @@ void mouse_off() {
 
 int16_t mouse_position(float* x, float* y) {
   require_active();
-  mouse_regs pos = driver_call(DRIVER_POSITION);
+  pc::mouse_regs pos = driver_call(DRIVER_POSITION);
   *x = float(_gworldx(int16_t(int16_t(pos.cx) - gstate.vp_left)));
   *y = float(_gworldy(int16_t(int16_t(pos.dx) - gstate.vp_top)));
   return int16_t(pos.bx & BUTTON_BITS);
@@ -85,7 +85,7 @@ void mouse_goto(float x, float y) {
 }
 
 int16_t mouse_screenpos(int16_t* x, int16_t* y) {
-  mouse_regs pos = driver_call(DRIVER_POSITION);
+  pc::mouse_regs pos = driver_call(DRIVER_POSITION);
   *x = int16_t(pos.cx);
   *y = int16_t(pos.dx);
   return int16_t(pos.bx & BUTTON_BITS);

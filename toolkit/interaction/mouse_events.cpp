@@ -30,9 +30,10 @@ constexpr char CTRLBREAK_MESSAGE[] =
     "\r\n\nTARVELIN: Ctrl-Break pressed!!!\r\nThe mouse handler that was installed by "
     "mouse_defevent() has been removed.\r\n\n";
 
-mouse_event_routine swap_routine(mouse_event_routine routine, int16_t mask, int16_t* old_mask) {
-  mouse_regs regs = {DRIVER_SWAP_ROUTINE, 0, uint16_t(mask), 0, nullptr, routine};
-  mouse_driver(regs);
+pc::mouse_event_routine swap_routine(pc::mouse_event_routine routine, int16_t mask,
+                                     int16_t* old_mask) {
+  pc::mouse_regs regs = {DRIVER_SWAP_ROUTINE, 0, uint16_t(mask), 0, nullptr, routine};
+  pc::mouse_driver(regs);
   if (old_mask != nullptr) *old_mask = int16_t(regs.cx);
   return regs.routine;
 }
@@ -51,8 +52,8 @@ void dispatch(bool mask_slot0) {
 }
 
 int16_t driver_buttons() {
-  mouse_regs regs = {DRIVER_POSITION, 0, 0, 0, nullptr, nullptr};
-  mouse_driver(regs);
+  pc::mouse_regs regs = {DRIVER_POSITION, 0, 0, 0, nullptr, nullptr};
+  pc::mouse_driver(regs);
   return int16_t(regs.bx);
 }
 
@@ -65,15 +66,15 @@ void mouse_defevent(int16_t slot, int16_t mask, mouse_slot_routine routine) {
 
 void mouse_install_handler() {
   int16_t old_mask = 0;
-  mouse_event_routine old = swap_routine(mouse_event_handler, ALL_EVENTS, &old_mask);
+  pc::mouse_event_routine old = swap_routine(mouse_event_handler, ALL_EVENTS, &old_mask);
   // A second installation gets the toolkit's own routine back; the one kept
   // for the exit must stay the driver's original.
   if (mouse_handler.installed != 0) return;
   mouse_handler.previous_routine = old;
   mouse_handler.previous_mask = old_mask;
   mouse_handler.installed = 1;
-  rt_atexit(mouse_restore_handler);
-  rt_set_ctrlbreak(mouse_ctrlbreak);
+  pc::rt_atexit(mouse_restore_handler);
+  pc::rt_set_ctrlbreak(mouse_ctrlbreak);
 }
 
 void mouse_restore_handler() {
@@ -83,7 +84,7 @@ void mouse_restore_handler() {
 
 void mouse_ctrlbreak() {
   _gmessage(CTRLBREAK_MESSAGE);
-  rt_exit(255);  // the exit handlers give the driver its routine back
+  pc::rt_exit(255);  // the exit handlers give the driver its routine back
 }
 
 void mouse_event_handler(uint16_t ax, uint16_t bx, uint16_t cx, uint16_t dx) {

@@ -33,8 +33,8 @@ constexpr row ROWS[] = {
 constexpr float UP_X = 0, DOWN_X = 30;
 
 void mouse_to_screen(int16_t x, int16_t y, uint8_t held) {
-  headless_post_mouse(x, y, held);
-  safe_point();
+  pc::headless_post_mouse(x, y, held);
+  pc::safe_point();
 }
 
 // Presses the button with the left mouse button and leaves it pressed: the
@@ -65,8 +65,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: buttons_picture OUTPUT.png\n");
     return 2;
   }
-  platform_use_headless_display();
-  registerfardriver(adapter_vga_driver);
+  pc::platform_use_headless_display();
+  pc::registerfardriver(pc::adapter_vga_driver);
   ginit("", TARVELIN_VERSION_TAG, 1);
   gviewport43();
   gclear(LIGHTGRAY);
@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
             "ckt");
   }
 
-  if (!png_write_screen(argv[1], adapter_screen())) {
+  if (!pc::png_write_screen(argv[1], pc::adapter_screen())) {
     std::perror(argv[1]);
     return 1;
   }

@@ -260,8 +260,8 @@ int main(int argc, char** argv) {
     std::fputs("usage: primitives_picture OUTPUT.png\n", stderr);
     return 2;
   }
-  platform_use_headless_display();
-  registerfardriver(adapter_vga_driver);
+  pc::platform_use_headless_display();
+  pc::registerfardriver(pc::adapter_vga_driver);
   ginit("", TARVELIN_VERSION_TAG, 1);
 
   whole_screen();
@@ -276,7 +276,7 @@ int main(int argc, char** argv) {
   draw_arcs();
   draw_text_and_image();
 
-  const bool written = png_write_screen(argv[1], adapter_screen());
+  const bool written = pc::png_write_screen(argv[1], pc::adapter_screen());
   gend();
   if (!written) {
     std::perror(argv[1]);

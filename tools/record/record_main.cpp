@@ -29,19 +29,19 @@ record_options options;
 
 void write_png(void* context) {
   auto* png = static_cast<record_png*>(context);
-  if (!png_write_screen(png->file.c_str(), adapter_screen())) {
+  if (!pc::png_write_screen(png->file.c_str(), pc::adapter_screen())) {
     std::fprintf(stderr, "beugung-record: cannot write %s: %s\n", png->file.c_str(),
                  std::strerror(errno));
-    rt_exit(EXIT_IO);
+    pc::rt_exit(EXIT_IO);
   }
   png->written = true;
 }
 
-void stop_run(void*) { rt_exit(EXIT_UNTIL); }
+void stop_run(void*) { pc::rt_exit(EXIT_UNTIL); }
 
-void on_present(const uint8_t* screen, const display_rect* changed, int count, uint64_t t_ns,
+void on_present(const uint8_t* screen, const pc::display_rect* changed, int count, uint64_t t_ns,
                 void*) {
-  gif_frame(screen, changed, count, t_ns);
+  pc::gif_frame(screen, changed, count, t_ns);
 }
 
 // Runs last on every way out (after the program's own exit handlers), and once
@@ -56,8 +56,9 @@ void finish_run() {
                    png.ms, png.file.c_str());
     }
   }
-  if (gif_is_open() && !gif_end(adapter_screen(), time_now_ns())) {
-    std::fprintf(stderr, "beugung-record: cannot write %s: %s\n", options.gif.c_str(), gif_error());
+  if (pc::gif_is_open() && !pc::gif_end(pc::adapter_screen(), pc::time_now_ns())) {
+    std::fprintf(stderr, "beugung-record: cannot write %s: %s\n", options.gif.c_str(),
+                 pc::gif_error());
     // Inside the C library's exit handlers exit() may not be called again.
     std::fflush(nullptr);
     std::_Exit(EXIT_IO);
@@ -92,26 +93,26 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  platform_use_headless_display();
+  pc::platform_use_headless_display();
   if (!options.gif.empty()) {
-    if (!gif_begin(options.gif.c_str())) {
+    if (!pc::gif_begin(options.gif.c_str())) {
       std::fprintf(stderr, "beugung-record: cannot write %s: %s\n", options.gif.c_str(),
-                   gif_error());
+                   pc::gif_error());
       return EXIT_IO;
     }
-    headless_on_present(on_present, nullptr);
+    pc::headless_on_present(on_present, nullptr);
   }
-  rt_atexit(finish_run);
+  pc::rt_atexit(finish_run);
 
   // Equal times keep the order of scheduling: a picture at the --until time
   // is still taken.
   for (const record_click& c : options.clicks) {
-    headless_at_mouse(c.ms * NS_PER_MS, c.x, c.y, 1);
-    headless_at_mouse((uint64_t(c.ms) + RECORD_CLICK_HOLD_MS) * NS_PER_MS, c.x, c.y, 0);
+    pc::headless_at_mouse(c.ms * NS_PER_MS, c.x, c.y, 1);
+    pc::headless_at_mouse((uint64_t(c.ms) + RECORD_CLICK_HOLD_MS) * NS_PER_MS, c.x, c.y, 0);
   }
-  for (const record_key& k : options.keys) headless_at_key(k.ms * NS_PER_MS, k.code);
-  for (record_png& png : options.pngs) headless_at(png.ms * NS_PER_MS, write_png, &png);
-  headless_at(options.until_ms * NS_PER_MS, stop_run, nullptr);
+  for (const record_key& k : options.keys) pc::headless_at_key(k.ms * NS_PER_MS, k.code);
+  for (record_png& png : options.pngs) pc::headless_at(png.ms * NS_PER_MS, write_png, &png);
+  pc::headless_at(options.until_ms * NS_PER_MS, stop_run, nullptr);
 
   std::vector<const char*> args = {options.program->command};
   for (const std::string& a : options.program_args) args.push_back(a.c_str());
