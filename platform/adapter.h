@@ -70,27 +70,27 @@ constexpr int16_t ADAPTER_BOTTOM_TEXT = 0, ADAPTER_TOP_TEXT = 2;
 // --- records returned by the getters, so a caller can restore a setting ----
 
 struct line_settings {
-  int16_t linestyle;
-  uint16_t upattern;
-  int16_t thickness;
+  int16_t linestyle;  // ADAPTER_LINE_SOLID .. ADAPTER_LINE_USER
+  uint16_t upattern;  // the user style's 16 pixels, bit 15 first
+  int16_t thickness;  // ADAPTER_THIN or ADAPTER_THICK, pixels
 };
 
 struct fill_settings {
-  int16_t pattern;
-  int16_t color;
+  int16_t pattern;  // ADAPTER_FILL_EMPTY .. ADAPTER_FILL_USER
+  int16_t color;    // fill colour
 };
 
 struct text_settings {
-  int16_t font;
-  int16_t direction;
-  int16_t charsize;
-  int16_t horiz;
-  int16_t vert;
+  int16_t font;       // ADAPTER_FONT_BITMAP
+  int16_t direction;  // ADAPTER_HORIZ_DIR or ADAPTER_VERT_DIR
+  int16_t charsize;   // magnification of the 8 x 8 glyphs, 0 the user size
+  int16_t horiz;      // ADAPTER_LEFT_TEXT, ADAPTER_CENTER_TEXT or ADAPTER_RIGHT_TEXT
+  int16_t vert;       // ADAPTER_BOTTOM_TEXT, ADAPTER_CENTER_TEXT or ADAPTER_TOP_TEXT
 };
 
 struct viewport_settings {
-  int16_t left, top, right, bottom;
-  int16_t clip;
+  int16_t left, top, right, bottom;  // absolute screen pixels, inclusive
+  int16_t clip;                      // non-zero: drawing is clipped to the viewport
 };
 
 // --- the driver held in the program -----------------------------------------

@@ -5,6 +5,7 @@
 
 #include "platform/adapter.h"
 #include "platform/display.h"
+#include "platform/pc_internal.h"
 
 namespace pc {
 

@@ -32,7 +32,4 @@ void mouse_driver_set_present(bool present);  // tests: a PC without a mouse
 // the event routine as the driver would at interrupt time.
 void mouse_driver_deliver(int16_t x, int16_t y, uint8_t buttons);
 
-// Back to the state at program start (tests).
-void mouse_driver_reset();
-
 }  // namespace pc

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "platform/pc_internal.h"
 #include "platform/time_source.h"
 
 namespace pc {

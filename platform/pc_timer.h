@@ -35,7 +35,4 @@ void pc_timer_service();
 // When the next program clock interrupt is due (UINT64_MAX without one).
 uint64_t pc_timer_next_due_ns();
 
-// Back to the state at program start (tests).
-void pc_timer_reset();
-
 }  // namespace pc

@@ -47,7 +47,6 @@ bool rt_kbhit();
 // Reads one key (DOS code: 13 Enter, 27 Esc, code page 437 bytes); waits for one.
 uint8_t rt_getch();
 void rt_key_push(uint8_t code);  // the safe points put keys here
-void rt_keyboard_reset();        // tests
 
 // The short wait of rt_kbhit, in milliseconds.
 constexpr uint16_t RT_KBHIT_WAIT_MS = 3;

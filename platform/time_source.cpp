@@ -4,6 +4,8 @@
 
 #include <cerrno>
 
+#include "platform/pc_internal.h"
+
 namespace pc {
 
 namespace {

@@ -22,7 +22,4 @@ void time_advance_to(uint64_t t_ns);
 // clock sleeps; the virtual clock jumps).
 void time_sleep_until(uint64_t t_ns);
 
-// Starts the time source again at 0 (tests).
-void time_reset();
-
 }  // namespace pc

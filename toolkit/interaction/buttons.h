@@ -38,14 +38,15 @@ struct button_record {
   uint16_t status = 0;                 // the BUTTON_ bits below
 };
 
-constexpr uint16_t BUTTON_IN_USE = 0x8000;
-constexpr uint16_t BUTTON_DOWN = 0x4000;
-constexpr uint16_t BUTTON_DRAWN_DOWN = 0x2000;
-constexpr uint16_t BUTTON_LATCHED = 0x1000;
-constexpr uint16_t BUTTON_DISABLED = 0x0800;
-constexpr uint16_t BUTTON_POINTER_DEFERRED = 0x0400;
-constexpr uint16_t BUTTON_REMOVE_PENDING = 0x0100;
-constexpr uint16_t BUTTON_PENDING_MASK = 0x00FF;
+// Bits of button_record::status.
+constexpr uint16_t BUTTON_IN_USE = 0x8000;            // the slot holds a button
+constexpr uint16_t BUTTON_DOWN = 0x4000;              // logically pressed
+constexpr uint16_t BUTTON_DRAWN_DOWN = 0x2000;        // the screen shows it pressed
+constexpr uint16_t BUTTON_LATCHED = 0x1000;           // stays down when the pointer leaves
+constexpr uint16_t BUTTON_DISABLED = 0x0800;          // ignores the pointer
+constexpr uint16_t BUTTON_POINTER_DEFERRED = 0x0400;  // its pointer shape waits for a release
+constexpr uint16_t BUTTON_REMOVE_PENDING = 0x0100;    // removed while drawing was frozen
+constexpr uint16_t BUTTON_PENDING_MASK = 0x00FF;      // colour masks due while frozen, XOR-ed
 
 // Event codes.
 constexpr int16_t BUTTON_EV_DEFINE = 0;

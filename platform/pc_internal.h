@@ -1,0 +1,12 @@
+// The PC layer's resets: each puts its part back to the state at program
+// start, so that one process can run many tests.
+#pragma once
+
+namespace pc {
+
+void pc_timer_reset();      // the interval timer, its vector and the BIOS tick word
+void rt_keyboard_reset();   // the waiting keys, the Ctrl-Break handler and its pending break
+void time_reset();          // the time source, again at 0
+void mouse_driver_reset();  // the mouse driver, as after its own reset
+
+}  // namespace pc
