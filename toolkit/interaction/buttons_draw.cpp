@@ -157,9 +157,9 @@ void draw_raised_bevel(const button_record& r) {
   draw_line(L - 2, T - 1, L - 2, B);
   draw_line(L - 1, T - 2, R, T - 2);
   for (int i = 0; i <= d; ++i) {
-    draw_pixel(L + i - 2, B + i + 1, 0);
-    draw_pixel(R + i + 1, B + i + 1, 0);
-    draw_pixel(R + i + 1, T + i - 2, 0);
+    draw_pixel(L + i - 2, B + i + 1, BLACK);
+    draw_pixel(R + i + 1, B + i + 1, BLACK);
+    draw_pixel(R + i + 1, T + i - 2, BLACK);
   }
 }
 
