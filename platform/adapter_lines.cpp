@@ -17,14 +17,16 @@ namespace pc {
 namespace {
 
 struct pixel_sink {
-  bool xor_mode;                 // toggle each pixel once instead of writing the colour
-  uint8_t color;                 // the drawing colour
-  adapter_clip_box clip;         // absolute pixels the primitive may change
-  int16_t x0, y0, x1, y1;        // bounds of what was written, for the display
+  bool xor_mode = false;       // toggle each pixel once instead of writing the colour
+  uint8_t color = 0;           // the drawing colour
+  adapter_clip_box clip = {};  // absolute pixels the primitive may change
+  // Bounds of what was written, absolute pixels, for the display; set afresh
+  // by each primitive.
+  int16_t x0 = 0, y0 = 0, x1 = -1, y1 = -1;
   std::vector<uint32_t> pixels;  // XOR mode: the pixels toggled, as y * width + x
 };
 
-pixel_sink sink = {false, 0, {0, 0, 0, 0}, 0, 0, -1, -1, {}};
+pixel_sink sink;
 
 // XOR mode: 1 where the primitive in progress has toggled the pixel; all 0
 // between primitives (sink_end clears what pixels lists).

@@ -29,18 +29,18 @@ constexpr int MAP_SIZE = 32;         // the palette plus UNCHANGED, to a power o
 constexpr uint8_t NOT_SHOWN = 0xFF;  // no colour: the first frame paints everything
 
 struct gif_state {
-  GifFileType* gif;            // null before gif_begin and after gif_end
-  bool failed;                 // some write went wrong
-  char error[200];             // why, for the message
-  bool has_pending;            // a frame waits for its delay
-  display_rect box;            // its rectangle
-  uint64_t start_cs;           // when it is first shown, in centiseconds
+  GifFileType* gif = nullptr;  // null before gif_begin and after gif_end
+  bool failed = false;         // some write went wrong
+  char error[200] = "";        // why, for the message
+  bool has_pending = false;    // a frame waits for its delay
+  display_rect box = {};       // its rectangle, screen pixels
+  uint64_t start_cs = 0;       // when it is first shown, in centiseconds
   std::vector<uint8_t> base;   // the picture before the pending frame
   std::vector<uint8_t> shown;  // the picture with it
   std::vector<uint8_t> line;   // one row of a frame as written
 };
 
-gif_state g = {nullptr, false, "", false, {}, 0, {}, {}, {}};
+gif_state g;
 
 void fail(const char* what, int gif_code) {
   if (g.failed) return;
