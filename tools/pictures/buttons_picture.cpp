@@ -10,7 +10,7 @@
 #include "platform/picture_writers.h"
 #include "toolkit/graphics/graphics.h"
 #include "toolkit/interaction/buttons_internal.h"
-#include "toolkit/interaction/mouse_internal.h"
+#include "toolkit/interaction/mouse.h"
 
 namespace {
 
