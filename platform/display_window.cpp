@@ -29,23 +29,25 @@ constexpr uint64_t PUMP_INTERVAL_NS = 4000000;  // how often the safe points ask
 constexpr int TEXT_QUEUE_SIZE = 32;  // one SDL text event rarely holds more than one character
 
 struct window_state {
-  SDL_Window* window;             // null while closed
-  window_frame frame;             // where the picture sits in the window surface
-  SDL_Surface* target;            // surface last drawn into (to notice a new one)
-  SDL_Surface* shadow;            // 32-bit stand-in when the window surface is not 32-bit
-  uint32_t pixel[16];             // palette index -> pixel value of the drawn surface
-  const uint8_t* screen;          // the framebuffer last presented, for repaints
-  display_pointer pointer;        // the pointer last presented, for repaints
-  bool repaint;                   // the whole window must be drawn again
-  uint8_t buttons;                // mouse buttons held, as bit values 1, 2, 4
-  bool warp_pending;              // the motion a warp causes is still to come
-  int32_t warp_x, warp_y;         // where that warp put the system pointer
-  uint8_t text[TEXT_QUEUE_SIZE];  // typed characters not yet handed over
-  int text_head, text_count;      // their ring: first and number
-  uint64_t pumped_ns;             // when SDL last read the window system's events
+  SDL_Window* window = nullptr;     // null while closed
+  window_frame frame = {};          // where the picture sits in the window surface
+  SDL_Surface* target = nullptr;    // surface last drawn into (to notice a new one)
+  SDL_Surface* shadow = nullptr;    // 32-bit stand-in when the window surface is not 32-bit
+  uint32_t pixel[16] = {};          // palette index -> pixel value of the drawn surface
+  const uint8_t* screen = nullptr;  // the framebuffer last presented, for repaints
+  display_pointer pointer = {};     // the pointer last presented, for repaints
+  bool repaint = false;             // the whole window must be drawn again
+  uint8_t buttons = 0;              // mouse buttons held, as bit values 1, 2, 4
+  bool warp_pending = false;        // the motion a warp causes is still to come
+  int32_t warp_x = 0;               // where that warp put the system pointer, window pixels
+  int32_t warp_y = 0;
+  uint8_t text[TEXT_QUEUE_SIZE] = {};  // typed characters not yet handed over
+  int text_head = 0;                   // the ring's first character
+  int text_count = 0;                  // characters in the ring
+  uint64_t pumped_ns = 0;              // when SDL last read the window system's events
 };
 
-window_state win = {};
+window_state win;
 
 char title[256];  // the program's, shown in the window's frame (UTF-8)
 
@@ -305,7 +307,7 @@ bool window_open(char* why, size_t why_size) {
   SDL_Rect desk{0, 0, W, H};
   if (SDL_GetDisplayUsableBounds(0, &desk) != 0) SDL_GetDisplayBounds(0, &desk);
   const int scale = std::max(1, std::min(desk.w / W, desk.h / H));
-  win = window_state{};
+  win = {};
   win.window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, W * scale,
                                 H * scale, SDL_WINDOW_RESIZABLE);
   if (win.window == nullptr) {
@@ -324,7 +326,7 @@ void window_close() {
   if (win.shadow != nullptr) SDL_FreeSurface(win.shadow);
   SDL_DestroyWindow(win.window);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  win = window_state{};
+  win = {};
 }
 
 void window_present(const uint8_t* screen, const display_rect* changed, int count,
