@@ -171,6 +171,12 @@ void settextjustify(int16_t horiz, int16_t vert);
 void gettextsettings(text_settings* settings);
 void setusercharsize(int16_t multx, int16_t divx, int16_t multy, int16_t divy);
 
+// --- colour registers ------------------------------------------------------------
+
+// Sets palette entry colornum (0..15) to a colour of 6 bits per channel
+// (0..63; higher bits are ignored), as the VGA's colour registers take it.
+void setrgbpalette(int16_t colornum, int16_t red, int16_t green, int16_t blue);
+
 // --- the screen, for the display and for tests --------------------------------
 
 // The framebuffer: ADAPTER_SCREEN_HEIGHT rows of ADAPTER_SCREEN_WIDTH palette
@@ -181,8 +187,10 @@ uint8_t adapter_screen_pixel(int16_t x, int16_t y);  // absolute screen pixel
 // The 8 x 8 glyphs of code page 437, 8 bytes a glyph, top row first, bit 7 leftmost.
 extern const uint8_t adapter_font_8x8[256 * 8];
 
-// The default EGA palette as 0xRRGGBB.
-extern const uint32_t adapter_palette_rgb[16];
+// The colour registers as they stand, 0xRRGGBB: the EGA palette after
+// graphdefaults, changed by setrgbpalette. The display and the picture
+// writers read them when they show or write the screen.
+extern uint32_t adapter_palette_rgb[16];
 
 // True between a successful initgraph and closegraph.
 bool adapter_graphics_on();

@@ -57,4 +57,7 @@ uint16_t adapter_line_bits();
 // Closes graphics and clears the framebuffer and every setting (tests).
 void adapter_reset();
 
+// Back to the EGA palette (graphdefaults and adapter_reset).
+void adapter_palette_defaults();
+
 }  // namespace pc

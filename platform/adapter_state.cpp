@@ -130,6 +130,7 @@ void graphdefaults() {
   adapter.driver_registered = registered;
   adapter.pending_error = error;
   std::memcpy(adapter.no_display_why, why, sizeof why);
+  adapter_palette_defaults();
 }
 
 int16_t graphresult() {
@@ -250,6 +251,7 @@ uint8_t adapter_screen_pixel(int16_t x, int16_t y) {
 void adapter_reset() {
   adapter = {};
   std::memset(adapter_fb, 0, sizeof adapter_fb);
+  adapter_palette_defaults();
 }
 
 }  // namespace pc

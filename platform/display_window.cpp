@@ -34,6 +34,7 @@ struct window_state {
   SDL_Surface* target = nullptr;    // surface last drawn into (to notice a new one)
   SDL_Surface* shadow = nullptr;    // 32-bit stand-in when the window surface is not 32-bit
   uint32_t pixel[16] = {};          // palette index -> pixel value of the drawn surface
+  uint32_t rgb[16] = {};            // the colour registers that pixel[] was made from
   const uint8_t* screen = nullptr;  // the framebuffer last presented, for repaints
   display_pointer pointer = {};     // the pointer last presented, for repaints
   bool repaint = false;             // the whole window must be drawn again
@@ -113,14 +114,19 @@ SDL_Surface* drawing_surface() {
           SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_XRGB8888);
       if (win.shadow == nullptr) return nullptr;
     }
-    SDL_Surface* drawn = win.shadow != nullptr ? win.shadow : surface;
+    win.repaint = true;
+  }
+  SDL_Surface* drawn = win.shadow != nullptr ? win.shadow : surface;
+  // A changed colour register recolours every pixel of that colour.
+  if (win.repaint || std::memcmp(win.rgb, adapter_palette_rgb, sizeof win.rgb) != 0) {
+    std::memcpy(win.rgb, adapter_palette_rgb, sizeof win.rgb);
     for (int c = 0; c < 16; ++c) {
-      const uint32_t rgb = adapter_palette_rgb[c];
+      const uint32_t rgb = win.rgb[c];
       win.pixel[c] = SDL_MapRGB(drawn->format, uint8_t(rgb >> 16), uint8_t(rgb >> 8), uint8_t(rgb));
     }
     win.repaint = true;
   }
-  return win.shadow != nullptr ? win.shadow : surface;
+  return drawn;
 }
 
 // Converts one screen rectangle into its scaled window block and returns the
@@ -237,6 +243,13 @@ bool key_event(const SDL_KeyboardEvent& k, input_event* e) {
       break;
     case SDLK_TAB:
       code = 9;
+      break;
+    case SDLK_UP:
+    case SDLK_DOWN:
+    case SDLK_LEFT:
+    case SDLK_RIGHT:
+      // As the BIOS gives them: 0, then the scan code.
+      push_text(sym == SDLK_UP ? 72 : sym == SDLK_DOWN ? 80 : sym == SDLK_LEFT ? 75 : 77);
       break;
     default:
       return false;

@@ -38,9 +38,24 @@ struct gif_state {
   std::vector<uint8_t> base;   // the picture before the pending frame
   std::vector<uint8_t> shown;  // the picture with it
   std::vector<uint8_t> line;   // one row of a frame as written
+  uint32_t header_palette[ADAPTER_COLORS] = {};  // the colour map in the header
+  uint32_t palette[ADAPTER_COLORS] = {};         // the colours of the pending frame
+  bool repaint = false;                          // the pending frame writes every pixel
 };
 
 gif_state g;
+
+bool palette_is(const uint32_t* colors) {
+  return std::memcmp(colors, adapter_palette_rgb, sizeof g.palette) == 0;
+}
+
+// The map of the 16 colours plus UNCHANGED; null when none can be made.
+ColorMapObject* color_map(const uint32_t* palette) {
+  GifColorType colors[MAP_SIZE] = {};
+  for (int c = 0; c < ADAPTER_COLORS; ++c)
+    colors[c] = {uint8_t(palette[c] >> 16), uint8_t(palette[c] >> 8), uint8_t(palette[c])};
+  return GifMakeMapObject(MAP_SIZE, colors);
+}
 
 void fail(const char* what, int gif_code) {
   if (g.failed) return;
@@ -78,21 +93,27 @@ void write_pending(uint64_t delay_cs) {
                            UNCHANGED};
   GifByteType ext[4];
   const size_t n = EGifGCBToExtension(&gcb, ext);
-  if (!g.failed &&
-      (EGifPutExtension(g.gif, GRAPHICS_EXT_FUNC_CODE, int(n), ext) == GIF_ERROR ||
-       EGifPutImageDesc(g.gif, g.box.x0, g.box.y0, w, h, false, nullptr) == GIF_ERROR)) {
+  // Colours set after the header go with each frame in a map of its own.
+  ColorMapObject* local = std::memcmp(g.palette, g.header_palette, sizeof g.palette) != 0
+                              ? color_map(g.palette)
+                              : nullptr;
+  if (!g.failed && (EGifPutExtension(g.gif, GRAPHICS_EXT_FUNC_CODE, int(n), ext) == GIF_ERROR ||
+                    EGifPutImageDesc(g.gif, g.box.x0, g.box.y0, w, h, false, local) == GIF_ERROR)) {
     fail("cannot write a frame", g.gif->Error);
   }
+  if (local != nullptr) GifFreeMapObject(local);
   g.line.resize(size_t(w));
   for (int y = g.box.y0; y <= g.box.y1; ++y) {
     uint8_t* base = g.base.data() + y * W + g.box.x0;
     const uint8_t* shown = g.shown.data() + y * W + g.box.x0;
-    for (int i = 0; i < w; ++i) g.line[size_t(i)] = shown[i] == base[i] ? UNCHANGED : shown[i];
+    for (int i = 0; i < w; ++i)
+      g.line[size_t(i)] = shown[i] == base[i] && !g.repaint ? UNCHANGED : shown[i];
     std::copy(shown, shown + w, base);
     if (!g.failed && EGifPutLine(g.gif, g.line.data(), w) == GIF_ERROR) {
       fail("cannot write a frame", g.gif->Error);
     }
   }
+  g.repaint = false;
 }
 
 }  // namespace
@@ -110,12 +131,10 @@ bool gif_begin(const char* path) {
     std::snprintf(g.error, sizeof g.error, "%s", GifErrorString(code));
     return false;
   }
-  GifColorType colors[MAP_SIZE] = {};
-  for (int c = 0; c < ADAPTER_COLORS; ++c) {
-    const uint32_t rgb = adapter_palette_rgb[c];
-    colors[c] = {uint8_t(rgb >> 16), uint8_t(rgb >> 8), uint8_t(rgb)};
-  }
-  ColorMapObject* map = GifMakeMapObject(MAP_SIZE, colors);
+  std::memcpy(g.header_palette, adapter_palette_rgb, sizeof g.header_palette);
+  std::memcpy(g.palette, adapter_palette_rgb, sizeof g.palette);
+  g.repaint = false;
+  ColorMapObject* map = color_map(g.header_palette);
   EGifSetGifVersion(g.gif, true);  // GIF89a: needed for the delays
   // Loop for ever: the NETSCAPE2.0 application block with a count of 0.
   static const GifByteType netscape[] = "NETSCAPE2.0";
@@ -137,7 +156,13 @@ void gif_frame(const uint8_t* screen, const display_rect* changed, int count, ui
   if (g.gif == nullptr) return;
   display_rect box{};
   bool any = false;
-  for (int i = 0; i < count; ++i) {
+  // New colours change pixels whose index stays: the whole picture again.
+  const bool recoloured = !palette_is(g.palette);
+  if (recoloured) {
+    box = {0, 0, W - 1, H - 1};
+    any = true;
+  }
+  for (int i = 0; i < count && !recoloured; ++i) {
     display_rect d;
     if (!differences(screen, changed[i], &d)) continue;
     box = any ? unite(box, d) : d;
@@ -157,6 +182,10 @@ void gif_frame(const uint8_t* screen, const display_rect* changed, int count, ui
   for (int y = box.y0; y <= box.y1; ++y) {
     std::copy(screen + y * W + box.x0, screen + y * W + box.x1 + 1,
               g.shown.begin() + y * W + box.x0);
+  }
+  if (recoloured) {
+    std::memcpy(g.palette, adapter_palette_rgb, sizeof g.palette);
+    g.repaint = true;
   }
   g.has_pending = true;
 }

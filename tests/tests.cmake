@@ -35,7 +35,7 @@ function(beugung_test_binary area rank support)
 endfunction()
 
 beugung_test_binary(platform 1 test_support_platform)
-beugung_test_binary(pictures 1 test_support_platform PNG::PNG)
+beugung_test_binary(pictures 1 test_support_platform PNG::PNG GIF::GIF)
 beugung_test_binary(graphics 2 test_support_graphics)
 beugung_test_binary(interaction 3 test_support_interaction)
 beugung_test_binary(lesson 4 test_support_lesson PNG::PNG)

@@ -139,10 +139,10 @@ TEST_F(record_cli, lesson_arguments_pass_through_with_the_lessons_own_status_and
 }
 
 TEST_F(record_cli, an_unknown_program_is_named_with_the_known_ones_and_nothing_runs) {
-  const run_result r = run({"--program", "explorer", "--gif", file("run.gif"), "/a"});
+  const run_result r = run({"--program", "explorers", "--gif", file("run.gif"), "/a"});
   EXPECT_EQ(r.status, 64);
   EXPECT_EQ(r.err.substr(0, r.err.find('\n')),
-            "beugung-record: unknown program \"explorer\" (known: lesson)");
+            "beugung-record: unknown program \"explorers\" (known: lesson, explorer)");
   EXPECT_EQ(r.out, "");
   EXPECT_FALSE(fs::exists(file("run.gif")));
 }
@@ -158,6 +158,20 @@ TEST_F(record_cli, a_png_shows_the_screen_at_its_virtual_time_as_a_palette_pictu
   EXPECT_EQ(pic.at(50, 462), LIGHT_GREY);   // the EXIT button's face
   EXPECT_EQ(pic.at(120, 300), BLACK);       // the slit barrier's lower jaw
   EXPECT_EQ(pic.at(120, 240), LIGHT_GREY);  // the slit
+}
+
+TEST_F(record_cli, the_explorer_runs_from_the_table_with_its_light_in_the_picture) {
+  // Esc at 1 s ends it with its own status; the picture at 0.5 s shows the
+  // curve in the colour of 550 nm, which the PNG's palette carries.
+  const run_result r =
+      run({"--program", "explorer", "--png", "500:" + file("e.png"), "--key", "1000:27"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const picture pic = read_png(file("e.png"));
+  ASSERT_TRUE(pic.ok);
+  EXPECT_TRUE(pic.palette);
+  EXPECT_EQ(pic.at(320, 48), 0x2CFF00u);  // the top of the exact curve's peak
+  EXPECT_EQ(pic.at(320, 49), 0xFFFFFFu);  // the sum of the sources on it
+  EXPECT_EQ(pic.at(2, 2), LIGHT_GREY);    // the background
 }
 
 TEST_F(record_cli, a_click_on_weiter_goes_on_to_the_next_scene) {

@@ -2,12 +2,14 @@
 
 #include <iterator>
 
+#include "explorer/explorer.h"
 #include "lesson/lesson.h"
 
 namespace {
 
 constexpr record_program programs[] = {
     {"lesson", "beugung", lesson_main},
+    {"explorer", "beugung-explorer", explorer_main},
 };
 
 }  // namespace

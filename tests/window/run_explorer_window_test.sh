@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# The explorer in a real window under Xvfb: the curve in the light's colour,
+# the arrow keys moving the angle, Tab and Enter pressing "+" of the slit,
+# a click on "-" of the wavelength recolouring the curve, Esc ending with
+# status 0; the window's close button ends it with 0 as well. Bounded in time.
+#   tests/window/run_explorer_window_test.sh build/release/explorer/beugung-explorer
+set -euo pipefail
+if [ -z "${WINDOW_TEST_GUARD:-}" ]; then
+  WINDOW_TEST_GUARD=1 exec timeout -k 5 60 "$0" "$@"
+fi
+BEUGUNG=$(realpath "${1:?usage: run_explorer_window_test.sh PATH/TO/beugung-explorer}")
+root=$(cd "$(dirname "$0")/../.." && pwd)
+PROBE=$(realpath "$(dirname "$BEUGUNG")/..")/window_probe
+"$root/tools/ensure_packages.sh" xvfb xdotool
+[ -x "$PROBE" ] || fail "no window_probe beside the build"
+. "$root/tests/window/x_session.sh"
+trap x_cleanup EXIT
+
+BLACK=000000 LIGHT_GREY=aaaaaa
+GREEN_550=2cff00 GREEN_540=00ff79  # 550 and 540 nm as the explorer's colour table gives them
+
+# As lesson_start, for the explorer's own window title.
+explorer_start() {
+  "$BEUGUNG" >"$xs_dir/lesson.out" 2>"$xs_dir/lesson.err" &
+  lesson_pid=$!
+  lesson_window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Beugung .* Experimentierfeld$' |
+    head -n1) || true
+  [ -n "$lesson_window" ] ||
+    fail "no explorer window within 10 s; stderr: $(cat "$xs_dir/lesson.err")"
+  local WIDTH HEIGHT X Y SCREEN WINDOW
+  ox=0 oy=0
+  eval "$(xdotool getwindowgeometry --shell "$lesson_window")"
+  scale=$((WIDTH / 640))
+  [ "$scale" -ge 1 ] || fail "window is ${WIDTH}x${HEIGHT}"
+}
+
+expect_color() {  # x y colour what
+  local got
+  got=$(color_at "$1" "$2")
+  [ "$got" = "$3" ] || fail "$4 at screen ($1, $2) is $got, not $3"
+}
+
+x_start
+explorer_start
+echo "explorer window test: window $lesson_window at scale $scale"
+sleep 1.0
+expect_color 2 2 $LIGHT_GREY "the background"
+expect_color 30 150 $BLACK "the plot"
+expect_color 320 48 $GREEN_550 "the top of the central peak"
+# The dotted marker of the angle: 10 degrees on column 354, after two
+# presses of the right arrow 11 degrees on column 357.
+[ "$(count_color $LIGHT_GREY 354 60 354 200)" -ge 20 ] || fail "no angle marker at 10 degrees"
+xdotool mousemove --window "$lesson_window" 500 500 key Right Right
+sleep 0.5
+[ "$(count_color $LIGHT_GREY 357 60 357 200)" -ge 20 ] || fail "the right arrow did not move the angle"
+[ "$(count_color $LIGHT_GREY 354 60 354 200)" = 0 ] || fail "the old angle marker stayed"
+# Tab from "-" to "+" of b, Enter: b = 4.5, the first minimum's mark moves
+# from column 369 to 364.
+xdotool mousemove --window "$lesson_window" 500 500 key Tab Return
+sleep 0.5
+expect_color 364 272 $GREEN_550 "the first minimum's mark for b = 4.5"
+expect_color 369 272 $BLACK "the old first minimum's mark"
+click_at 189 344  # "-" of the wavelength
+sleep 0.5
+expect_color 320 48 $GREEN_540 "the peak at 540 nm"
+xdotool mousemove --window "$lesson_window" 500 500 key Escape
+lesson_wait 5
+[ "$lesson_status" = 0 ] || fail "Esc ended the explorer with status $lesson_status: $(cat "$xs_dir/lesson.err")"
+echo "explorer window test: keys, click and Esc, status 0"
+
+explorer_start
+sleep 0.5
+"$PROBE" close "$lesson_window"
+lesson_wait 5
+[ "$lesson_status" = 0 ] || fail "closing the window gave status $lesson_status"
+echo "explorer window test: closing the window, status 0"
+echo "explorer window test passed"
