@@ -38,9 +38,11 @@ struct gif_state {
   std::vector<uint8_t> base;   // the picture before the pending frame
   std::vector<uint8_t> shown;  // the picture with it
   std::vector<uint8_t> line;   // one row of a frame as written
-  uint32_t header_palette[ADAPTER_COLORS] = {};  // the colour map in the header
-  uint32_t palette[ADAPTER_COLORS] = {};         // the colours of the pending frame
-  bool repaint = false;                          // the pending frame writes every pixel
+  // The colour map in the header; the colours of the pending frame; whether
+  // that frame writes every pixel (the colours changed under it).
+  uint32_t header_palette[ADAPTER_COLORS] = {};
+  uint32_t palette[ADAPTER_COLORS] = {};
+  bool repaint = false;
 };
 
 gif_state g;
