@@ -135,6 +135,8 @@ void draw_readouts() {
 }
 
 void draw_focus() {
+  gthick(0);
+  glinestyle(-1);
   for (int16_t c = 0; c < CONTROL_COUNT; ++c) {
     const screen_box b = control_box(c);
     gcolor(c == explorer.focus ? INK : FACE);
