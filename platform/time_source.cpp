@@ -4,6 +4,10 @@
 
 #include <cerrno>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "platform/pc_internal.h"
 
 namespace pc {
@@ -53,12 +57,19 @@ void time_sleep_until(uint64_t t_ns) {
     time_advance_to(t_ns);
     return;
   }
+#ifdef __EMSCRIPTEN__
+  // A sleep that held the browser's thread would freeze the page: yield to
+  // it instead, rounded up so that the sleep never ends short.
+  const uint64_t now = time_now_ns();
+  if (t_ns > now) emscripten_sleep(unsigned((t_ns - now + 999999u) / 1000000u));
+#else
   const uint64_t target = source.origin_ns + t_ns;
   timespec until{};
   until.tv_sec = time_t(target / 1000000000u);
   until.tv_nsec = long(target % 1000000000u);
   // A signal (Ctrl+C) ends the sleep early; the caller's loop looks again.
   clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr);
+#endif
 }
 
 void time_reset() {

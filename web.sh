@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Builds the lesson for the browser: one self-contained page that works
+# offline, from disk or from any static server; prints its path.
+set -euo pipefail
+cd "$(dirname "$0")"
+tools/ensure_packages.sh $(cat tools/web_packages.txt)
+# Emscripten's tools find their Node.js modules here also under a Node.js
+# that is not Debian's own.
+export NODE_PATH=/usr/share/nodejs
+cmake --preset web >/dev/null
+cmake --build --preset web -j "$(( $(nproc) < 6 ? $(nproc) : 6 ))" >/dev/null
+echo "$PWD/build/web/beugung.html"
