@@ -1,0 +1,236 @@
+// The lesson's page in a real browser: the four scenes with WEITER and EXIT,
+// Enter and Esc, the automatic mode, the help and a bad parameter, and the
+// browser's pixels against the headless recorder's for the same picture.
+//   node lesson_test.js PAGE.html PATH/TO/beugung-record
+'use strict';
+const assert = require('assert');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const { spawnSync } = require('child_process');
+const d = require('./page_driver');
+const { readPng } = require('./png');
+
+const [pageFile, recorder] = process.argv.slice(2).map((p) => path.resolve(p));
+const BLACK = '000000', LIGHT_GREY = 'aaaaaa', DARK_GREY = '555555';
+
+// Telling places of each scene (screen pixels).
+const scene1 = (s) => s.pixel(125, 100) === BLACK && s.count(BLACK, 363, 278, 427, 302) > 200;
+const scene2 = (s) => s.pixel(165, 300) === BLACK && s.pixel(270, 40) === BLACK;
+const scene3 = (s) => s.pixel(327, 300) === BLACK && s.pixel(165, 300) === LIGHT_GREY;
+const scene4 = (s) => s.pixel(450, 220) === BLACK && s.count(DARK_GREY, 328, 0, 345, 30) > 20;
+
+function expectPixels(s, checks) {
+  for (const [x, y, rgb, what] of checks) {
+    assert.strictEqual(s.pixel(x, y), rgb, `${what} at screen (${x}, ${y})`);
+  }
+}
+
+async function statusOf(page) {
+  return page.evaluate(() => [document.body.dataset.status,
+                              document.getElementById('status').textContent,
+                              document.getElementById('output').value]);
+}
+
+async function waitForEnd(page, ms = 5000) {
+  await page.waitForFunction(() => document.body.dataset.status !== undefined, null, { timeout: ms });
+  return statusOf(page);
+}
+
+// The recorder's screen as palette colours; the moving part of scene 1 is
+// where its pictures differ from each other.
+function recorderScene1() {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'beugung-browser-'));
+  const times = [1500, 1700, 1900, 2100, 2300, 2500];
+  const args = times.flatMap((t) => ['--png', `${t}:${path.join(dir, `s${t}.png`)}`]);
+  const run = spawnSync(recorder, [...args, '--until', '2600'], { encoding: 'utf8', timeout: 20000 });
+  assert.strictEqual(run.status, 3, `beugung-record: ${run.stderr}`);
+  const pictures = times.map((t) => readPng(fs.readFileSync(path.join(dir, `s${t}.png`))));
+  fs.rmSync(dir, { recursive: true });
+  const band = { x0: d.W, y0: d.H, x1: -1, y1: -1 };
+  for (let y = 0; y < d.H; ++y) {
+    for (let x = 0; x < d.W; ++x) {
+      const first = pictures[0].rgb(x, y);
+      if (pictures.some((p) => p.rgb(x, y) !== first)) {
+        band.x0 = Math.min(band.x0, x); band.y0 = Math.min(band.y0, y);
+        band.x1 = Math.max(band.x1, x); band.y1 = Math.max(band.y1, y);
+      }
+    }
+  }
+  assert.ok(band.x1 > band.x0, 'the recorder shows no moving wave fronts in scene 1');
+  // The fronts step on between the samples: a margin of a few pixels.
+  const m = 3;
+  const moving = (x, y) => x >= band.x0 - m && x <= band.x1 + m && y >= band.y0 - m && y <= band.y1 + m;
+  return { picture: pictures[0], moving };
+}
+
+// Every pixel outside the wave fronts equals the recorder's, but for the
+// pointer (which the recorder leaves out) in one 16 x 16 box; at a whole
+// multiple every device pixel of a screen pixel's block shows its colour.
+function compareStatic(s, reference) {
+  const odd = [];
+  for (let y = 0; y < d.H; ++y) {
+    for (let x = 0; x < d.W; ++x) {
+      const block = s.block(x, y);
+      assert.ok(block.every((c) => c === block[0]), `screen pixel (${x}, ${y}) is blurred: ${block}`);
+      if (!reference.moving(x, y) && block[0] !== reference.picture.rgb(x, y)) odd.push([x, y]);
+    }
+  }
+  if (odd.length === 0) return;
+  const xs = odd.map((p) => p[0]), ys = odd.map((p) => p[1]);
+  const [x0, y0] = [Math.min(...xs), Math.min(...ys)];
+  assert.ok(Math.max(...xs) - x0 < 16 && Math.max(...ys) - y0 < 16,
+            `${odd.length} pixels differ from the recorder's, first at (${odd[0]}): ` +
+            `${s.pixel(...odd[0])} instead of ${reference.picture.rgb(...odd[0])}`);
+}
+
+const cases = [
+  ['the page: German, offline, one picture at 1x', async (browser) => {
+    const requests = [];
+    const { context, page, errors } = await d.openLesson(browser, pageFile);
+    page.on('request', (r) => requests.push(r.url()));
+    const s = await d.waitForShot(page, 'scene 1', scene1);
+    assert.strictEqual(await page.title(), 'Beugung am Spalt');
+    assert.strictEqual(await page.getAttribute('html', 'lang'), 'de');
+    assert.ok((await page.getAttribute('#screen', 'aria-label')).length > 0);
+    assert.deepStrictEqual(s.frame.width, 640);
+    const remote = requests.filter((u) => !u.startsWith('file:') && !u.startsWith('data:'));
+    assert.deepStrictEqual(remote, [], 'the page asked the network');
+    assert.deepStrictEqual(errors, []);
+    await context.close();
+  }],
+
+  ['manual: WEITER in the four scenes, EXIT, Neu starten', async (browser) => {
+    const { context, page, errors } = await d.openLesson(browser, pageFile);
+    let s = await d.waitForShot(page, 'scene 1', scene1);
+    expectPixels(s, [[16, 456, LIGHT_GREY, 'the EXIT button\'s face']]);
+    assert.ok(s.count(BLACK, 0, 0, 400, 25) > 1000, 'the credit lines');
+    assert.ok(s.count(BLACK, 8, 446, 80, 470) > 100, 'the EXIT label');
+    await d.clickScreen(page, 395, 290);
+    await d.waitForShot(page, 'scene 2 after WEITER', scene2);
+    await d.clickScreen(page, 406, 138);
+    await d.waitForShot(page, 'scene 3 after WEITER', scene3);
+    await d.clickScreen(page, 592, 381);
+    s = await d.waitForShot(page, 'scene 4 after WEITER with the curve at its peak', scene4);
+    expectPixels(s, [[327, 300, BLACK, 'the observation screen'],
+                     [600, 400, LIGHT_GREY, 'the background'],
+                     [16, 456, LIGHT_GREY, 'the EXIT button\'s face']]);
+    await d.clickScreen(page, 240, 140);  // on to the final wait
+    await page.waitForTimeout(800);
+    assert.strictEqual((await statusOf(page))[0], undefined, 'the lesson ended before EXIT');
+    await d.clickScreen(page, 50, 462);
+    const [code, text] = await waitForEnd(page);
+    assert.strictEqual(code, '0');
+    assert.strictEqual(text, 'Das Programm ist beendet.');
+    s = await d.shot(page);
+    expectPixels(s, [[450, 220, BLACK, 'the last picture\'s intensity axis']]);
+    assert.ok(await page.isVisible('#restart'), 'no "Neu starten"');
+    await page.click('#restart');
+    await d.waitForShot(page, 'scene 1 after Neu starten', scene1);
+    assert.strictEqual((await statusOf(page))[0], undefined);
+    assert.deepStrictEqual(errors, []);
+    await context.close();
+  }],
+
+  ['keys: Esc changes nothing in a scene, Enter goes on like WEITER, F11 is the page\'s', async (browser) => {
+    const reference = recorderScene1();
+    const { context, page } = await d.openLesson(browser, pageFile);
+    await d.waitForShot(page, 'scene 1', scene1);
+    await page.keyboard.press('Escape');
+    await page.keyboard.press('F11');
+    assert.strictEqual(await page.evaluate(() => document.fullscreenElement?.id), 'screen');
+    await page.keyboard.press('F11');
+    await page.waitForTimeout(700);
+    const s = await d.shot(page);
+    assert.ok(scene1(s), 'scene 1 left after Esc or F11');
+    compareStatic(s, reference);
+    await page.keyboard.press('Enter');
+    await d.waitForShot(page, 'scene 2 after Enter', scene2);
+    await context.close();
+  }],
+
+  ['the browser\'s pixels are the recorder\'s, sharp at 2x', async (browser) => {
+    const reference = recorderScene1();
+    for (const scale of [1, 2]) {
+      const { context, page } = await d.openLesson(browser, pageFile, { scale });
+      const s = await d.waitForShot(page, `scene 1 at ${scale}x`, scene1);
+      assert.strictEqual(s.frame.width, 640 * scale, `the picture at ${scale}x`);
+      compareStatic(s, reference);
+      await context.close();
+    }
+  }],
+
+  ['a resized page: the picture follows, clicks land', async (browser) => {
+    const { context, page } = await d.openLesson(browser, pageFile);
+    await d.waitForShot(page, 'scene 1', scene1);
+    await page.setViewportSize({ width: 1400, height: 1200 });
+    await page.waitForFunction(() => document.getElementById('screen').dataset.picture.endsWith('1280 960'));
+    const s = await d.waitForShot(page, 'scene 1 at 2x', scene1);
+    assert.strictEqual(s.png.rgb(0, 0), BLACK, 'the border');
+    await d.clickScreen(page, 395, 290);
+    await d.waitForShot(page, 'scene 2 after WEITER in the larger page', scene2);
+    await context.close();
+  }],
+
+  ['automatic: no WEITER, scene 2 after about 20 s', async (browser) => {
+    const { context, page } = await d.openLesson(browser, pageFile, { query: '?/a' });
+    const first = await d.waitForShot(page, 'scene 1', (s) => s.pixel(125, 100) === BLACK);
+    const shown = Date.now();
+    await page.waitForTimeout(1500);
+    assert.strictEqual((await d.shot(page)).count(BLACK, 363, 278, 427, 302), 0, 'a WEITER button');
+    assert.strictEqual(first.pixel(165, 300), LIGHT_GREY);
+    await page.waitForTimeout(12000);
+    assert.ok(!scene2(await d.shot(page)), 'scene 2 within 13.5 s');
+    await d.waitForShot(page, 'scene 2', scene2, 15000);
+    const seconds = (Date.now() - shown) / 1000;
+    assert.ok(seconds > 17 && seconds < 26, `scene 2 after ${seconds} s`);
+    await context.close();
+  }],
+
+  ['/h shows the help, /x the illegal-parameter message', async (browser) => {
+    for (const [query, code, text, message] of [
+      ['?/h', '0', 'Das Programm ist beendet.', 'Parameters: /a : Automatic mode\n            /? : Help'],
+      ['?/x', '1', 'Das Programm ist beendet: unzulässiger Parameter (Status 1).',
+       '?- Illegal parameter. Use /h to get help.'],
+      ['?/a&/h', '2', 'Das Programm ist beendet: falsche Anzahl von Parametern (Status 2).',
+       '?- Wrong number of parameters. Use /h to get help.'],
+    ]) {
+      const { context, page } = await d.openLesson(browser, pageFile, { query });
+      const [status, line, output] = await waitForEnd(page);
+      assert.deepStrictEqual([status, line], [code, text], query);
+      assert.ok(output.includes(message), `${query}: output ${JSON.stringify(output)}`);
+      assert.ok(await page.isVisible('#restart'), `${query}: no "Neu starten"`);
+      await context.close();
+    }
+  }],
+];
+
+// Each case is bounded, and so is the whole run (the script that starts it).
+async function main() {
+  const only = process.env.BROWSER_TEST_ONLY;
+  const browser = await d.launch();
+  let failed = 0;
+  for (const [name, run] of cases) {
+    if (only && !name.includes(only)) continue;
+    const started = Date.now();
+    let timer;
+    try {
+      await Promise.race([run(browser), new Promise((_, reject) => {
+        timer = setTimeout(() => reject(new Error('timed out after 60 s')), 60000);
+      })]);
+      console.log(`ok   ${name} (${Date.now() - started} ms)`);
+    } catch (e) {
+      ++failed;
+      console.log(`FAIL ${name}: ${e.message}`);
+    } finally {
+      clearTimeout(timer);
+    }
+  }
+  await browser.close();
+  process.exit(failed === 0 ? 0 : 1);
+}
+
+main().catch((e) => {
+  console.error(e);
+  process.exit(1);
+});

@@ -1,0 +1,108 @@
+// Drives the lesson's page in Debian's Chromium: open it from disk, read the
+// canvas as screen pixels, click screen pixels. Shared by the browser test
+// and the browser benchmark.
+'use strict';
+const fs = require('fs');
+const path = require('path');
+const { pathToFileURL } = require('url');
+const { chromium } = require('playwright-core');
+const { readPng } = require('./png');
+
+const W = 640, H = 480;
+
+// Chromium as the system has it; the test never downloads a browser.
+function findChromium() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const dir of (process.env.PATH || '').split(path.delimiter)) {
+    const candidate = path.join(dir, 'chromium');
+    try {
+      fs.accessSync(candidate, fs.constants.X_OK);
+      return candidate;
+    } catch (e) {
+      // not in this directory
+    }
+  }
+  return '/usr/bin/chromium';
+}
+
+async function launch() {
+  // Chromium's sandbox refuses to start as root; a user keeps it.
+  const asRoot = typeof process.getuid === 'function' && process.getuid() === 0;
+  return chromium.launch({
+    executablePath: findChromium(),
+    args: asRoot ? ['--no-sandbox'] : [],
+    timeout: 30000,
+  });
+}
+
+// Opens the page; resolves once the program has laid out its picture.
+async function openLesson(browser, pageFile, { query = '', width = 800, height = 720, scale = 1 } = {}) {
+  const context = await browser.newContext({ viewport: { width, height }, deviceScaleFactor: scale });
+  const page = await context.newPage();
+  page.setDefaultTimeout(15000);
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(e.message));
+  await page.goto(pathToFileURL(pageFile).href + query);
+  return { context, page, errors };
+}
+
+// Where the picture sits, in device pixels of the canvas, and the canvas box
+// in CSS pixels.
+async function pictureFrame(page) {
+  await page.waitForFunction(() => document.getElementById('screen').dataset.picture);
+  return page.evaluate(() => {
+    const canvas = document.getElementById('screen');
+    const [left, top, width, height] = canvas.dataset.picture.split(' ').map(Number);
+    const r = canvas.getBoundingClientRect();
+    return { left, top, width, height, box: { x: r.x, y: r.y, width: r.width, height: r.height },
+             ratio: canvas.width / r.width };
+  });
+}
+
+// A screenshot of the canvas as the browser shows it; pixel(x, y) reads the
+// screen pixel (x, y) at the middle of its block, block(x, y) all the device
+// pixels that show it (whole-multiple scales).
+async function shot(page) {
+  const f = await pictureFrame(page);
+  const png = readPng(await page.screenshot({ clip: f.box, scale: 'device' }));
+  const k = f.width / W;
+  const pixel = (x, y) => png.rgb(f.left + Math.floor((x + 0.5) * k), f.top + Math.floor((y + 0.5) * k));
+  const block = (x, y) => {
+    const out = [];
+    for (let dy = 0; dy < k; ++dy)
+      for (let dx = 0; dx < k; ++dx) out.push(png.rgb(f.left + x * k + dx, f.top + y * k + dy));
+    return out;
+  };
+  const count = (rgb, x0, y0, x1, y1) => {
+    let n = 0;
+    for (let y = y0; y <= y1; ++y) for (let x = x0; x <= x1; ++x) if (pixel(x, y) === rgb) ++n;
+    return n;
+  };
+  return { frame: f, png, pixel, block, count };
+}
+
+// The CSS position of screen pixel (x, y)'s middle.
+async function screenToPage(page, x, y) {
+  const f = await pictureFrame(page);
+  return [f.box.x + (f.left + ((x + 0.5) * f.width) / W) / f.ratio,
+          f.box.y + (f.top + ((y + 0.5) * f.height) / H) / f.ratio];
+}
+
+async function clickScreen(page, x, y) {
+  const [px, py] = await screenToPage(page, x, y);
+  await page.mouse.click(px, py);
+}
+
+// Takes screenshots until test(shot) holds; throws with what was last seen.
+async function waitForShot(page, what, test, ms = 10000) {
+  const deadline = Date.now() + ms;
+  let last = null;
+  for (;;) {
+    last = await shot(page);
+    if (test(last)) return last;
+    if (Date.now() > deadline) throw new Error(`${what}: not shown within ${ms} ms`);
+    await page.waitForTimeout(100);
+  }
+}
+
+module.exports = { W, H, launch, openLesson, pictureFrame, shot, screenToPage, clickScreen, waitForShot };

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# The lesson's page in Debian's Chromium through playwright-core (from this
+# folder's lock file; no browser is downloaded). Builds the page and the
+# recorder when missing. Bounded in time throughout.
+#   tests/browser/run_browser_test.sh [build/web/beugung.html [build/release/beugung-record]]
+set -euo pipefail
+if [ -z "${BROWSER_TEST_GUARD:-}" ]; then
+  BROWSER_TEST_GUARD=1 exec timeout -k 10 300 "$0" "$@"
+fi
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+page=${1:-$root/build/web/beugung.html}
+recorder=${2:-$root/build/release/beugung-record}
+# Node.js and npm may come from elsewhere than Debian; only what is missing
+# is installed.
+need=()
+command -v node >/dev/null || need+=(nodejs)
+command -v npm >/dev/null || need+=(npm)
+command -v chromium >/dev/null || [ -x /usr/bin/chromium ] || need+=(chromium)
+[ ${#need[@]} -eq 0 ] || "$root/tools/ensure_packages.sh" "${need[@]}"
+[ -f "$page" ] || "$root/web.sh" >/dev/null
+[ -x "$recorder" ] || cmake --build "$(dirname "$recorder")" --target beugung-record >/dev/null
+cd "$here"
+# playwright-core's own download step is never wanted: Chromium is Debian's.
+export PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1
+locked=$(node -p "require('./package-lock.json').packages['node_modules/playwright-core'].version")
+installed=$(node -p "require('./node_modules/playwright-core/package.json').version" 2>/dev/null || true)
+if [ "$locked" != "$installed" ]; then
+  npm ci --prefer-offline --no-audit --no-fund --loglevel=error >/dev/null
+fi
+node lesson_test.js "$page" "$recorder"
