@@ -125,6 +125,10 @@ const cases = [
     s = await d.shot(page);
     expectPixels(s, [[450, 220, BLACK, 'the last picture\'s intensity axis']]);
     assert.ok(await page.isVisible('#restart'), 'no "Neu starten"');
+    // The ended program's picture still follows the page.
+    await page.setViewportSize({ width: 1400, height: 1200 });
+    await page.waitForFunction(() => document.getElementById('screen').dataset.picture.endsWith('1280 960'));
+    expectPixels(await d.shot(page), [[450, 220, BLACK, 'the last picture, larger']]);
     await page.click('#restart');
     await d.waitForShot(page, 'scene 1 after Neu starten', scene1);
     assert.strictEqual((await statusOf(page))[0], undefined);
@@ -169,6 +173,29 @@ const cases = [
     assert.strictEqual(s.png.rgb(0, 0), BLACK, 'the border');
     await d.clickScreen(page, 395, 290);
     await d.waitForShot(page, 'scene 2 after WEITER in the larger page', scene2);
+    await context.close();
+  }],
+
+  ['a tap is a move, a press and a release', async (browser) => {
+    const context = await browser.newContext({ viewport: { width: 800, height: 720 }, hasTouch: true });
+    const page = await context.newPage();
+    await page.goto(require('url').pathToFileURL(pageFile).href);
+    await d.waitForShot(page, 'scene 1', scene1);
+    const [x, y] = await d.screenToPage(page, 395, 290);
+    await page.touchscreen.tap(x, y);
+    await d.waitForShot(page, 'scene 2 after a tap on WEITER', scene2);
+    await context.close();
+  }],
+
+  ['Ctrl+Break: the toolkit\'s message under the canvas, status 255', async (browser) => {
+    const { context, page } = await d.openLesson(browser, pageFile);
+    await d.waitForShot(page, 'scene 1', scene1);
+    await page.keyboard.press('Control+Pause');
+    const [code, text, output] = await waitForEnd(page);
+    assert.strictEqual(code, '255');
+    assert.strictEqual(text, 'Das Programm wurde abgebrochen: Fehler oder Strg+Pause (Status 255).');
+    assert.ok(output.includes('TARVELIN: Ctrl-Break pressed!!!'), `output ${JSON.stringify(output)}`);
+    assert.ok(scene1(await d.shot(page)), 'the last picture is gone');
     await context.close();
   }],
 
