@@ -136,17 +136,14 @@ const cases = [
     await context.close();
   }],
 
-  ['keys: Esc changes nothing in a scene, Enter goes on like WEITER, F11 is the page\'s', async (browser) => {
+  ['keys: Esc changes nothing in a scene, Enter goes on like WEITER', async (browser) => {
     const reference = recorderScene1();
     const { context, page } = await d.openLesson(browser, pageFile);
     await d.waitForShot(page, 'scene 1', scene1);
     await page.keyboard.press('Escape');
-    await page.keyboard.press('F11');
-    assert.strictEqual(await page.evaluate(() => document.fullscreenElement?.id), 'screen');
-    await page.keyboard.press('F11');
     await page.waitForTimeout(700);
     const s = await d.shot(page);
-    assert.ok(scene1(s), 'scene 1 left after Esc or F11');
+    assert.ok(scene1(s), 'scene 1 left after Esc');
     compareStatic(s, reference);
     await page.keyboard.press('Enter');
     await d.waitForShot(page, 'scene 2 after Enter', scene2);
@@ -173,6 +170,33 @@ const cases = [
     assert.strictEqual(s.png.rgb(0, 0), BLACK, 'the border');
     await d.clickScreen(page, 395, 290);
     await d.waitForShot(page, 'scene 2 after WEITER in the larger page', scene2);
+    // Smaller than the screen: reduced smoothly, and clicks still land.
+    await page.setViewportSize({ width: 520, height: 600 });
+    await page.waitForFunction(() => document.getElementById('screen').dataset.picture.endsWith('520 390'));
+    await page.waitForTimeout(300);
+    await d.clickScreen(page, 406, 138);
+    await page.waitForTimeout(1500);
+    await page.setViewportSize({ width: 800, height: 720 });
+    await d.waitForShot(page, 'scene 3 after WEITER in the smaller page', scene3);
+    await context.close();
+  }],
+
+  ['fullscreen: the control, F11 and Alt+Enter toggle it and never reach the lesson', async (browser) => {
+    const { context, page } = await d.openLesson(browser, pageFile);
+    await d.waitForShot(page, 'scene 1', scene1);
+    const fullscreen = () => page.evaluate(() => document.fullscreenElement?.id ?? null);
+    await page.click('#fullscreen');
+    await page.waitForFunction(() => document.fullscreenElement !== null);
+    assert.strictEqual(await fullscreen(), 'screen');
+    await page.keyboard.press('Alt+Enter');
+    await page.waitForFunction(() => document.fullscreenElement === null);
+    await page.focus('#screen');
+    await page.keyboard.press('F11');
+    await page.waitForFunction(() => document.fullscreenElement !== null);
+    await page.keyboard.press('F11');
+    await page.waitForFunction(() => document.fullscreenElement === null);
+    await page.waitForTimeout(700);
+    assert.ok(scene1(await d.shot(page)), 'Alt+Enter went on to scene 2');
     await context.close();
   }],
 
