@@ -174,6 +174,10 @@ const cases = [
     await page.setViewportSize({ width: 520, height: 600 });
     await page.waitForFunction(() => document.getElementById('screen').dataset.picture.endsWith('520 390'));
     await page.waitForTimeout(300);
+    const small = await d.shot(page);
+    // An even area keeps its colour; the jaw's edge mixes black and grey.
+    assert.strictEqual(small.pixel(600, 400), LIGHT_GREY, 'the background, reduced');
+    assert.strictEqual(small.pixel(170, 300), BLACK, 'the jaw, reduced');
     await d.clickScreen(page, 406, 138);
     await page.waitForTimeout(1500);
     await page.setViewportSize({ width: 800, height: 720 });
