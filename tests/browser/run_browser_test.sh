@@ -19,7 +19,14 @@ command -v npm >/dev/null || need+=(npm)
 command -v chromium >/dev/null || [ -x /usr/bin/chromium ] || need+=(chromium)
 [ ${#need[@]} -eq 0 ] || "$root/tools/ensure_packages.sh" "${need[@]}"
 [ -f "$page" ] || "$root/web.sh" >/dev/null
-[ -x "$recorder" ] || cmake --build "$(dirname "$recorder")" --target beugung-record >/dev/null
+if [ ! -x "$recorder" ]; then
+  [ "$recorder" = "$root/build/release/beugung-record" ] || {
+    echo "no recorder at $recorder" >&2
+    exit 1
+  }
+  (cd "$root" && cmake --preset release >/dev/null &&
+    cmake --build --preset release --target beugung-record -j 6 >/dev/null)
+fi
 cd "$here"
 # playwright-core's own download step is never wanted: Chromium is Debian's.
 export PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1
