@@ -8,9 +8,10 @@
 //
 // Waiting yields to the browser: the program's stack is unwound (ASYNCIFY)
 // and resumed when the page's promise settles, at the deadline or at the
-// next input, whichever comes first. Measured in headless Chromium, a click
-// shows within 1 ms this way; sleeping a fixed step instead costs a click up
-// to that step.
+// next input, whichever comes first. Measured in headless Chromium, a press
+// on a button is on the canvas 1.8 ms after the browser's event (median of
+// 50; worst 18 ms, one animation frame); a wait that slept its whole step
+// would add up to that step.
 #include <emscripten.h>
 
 #include <cstdint>
@@ -109,9 +110,11 @@ bool browser_next_input(input_event* event) {
     case PAGE_KEY:
       *event = input_event{input_kind::key, 0, uint8_t(e[2]), 0, 0};
       return true;
-    default:
+    case PAGE_CTRL_BREAK:
       *event = input_event{input_kind::ctrl_break, 0, 0, 0, 0};
       return true;
+    default:
+      return false;
   }
 }
 
