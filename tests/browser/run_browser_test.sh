@@ -11,6 +11,9 @@ here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 page=${1:-$root/build/web/beugung.html}
 recorder=${2:-$root/build/release/beugung-record}
+# Relative paths are the caller's; the test itself runs in this folder.
+page=$(realpath -m "$page")
+recorder=$(realpath -m "$recorder")
 # Node.js and npm may come from elsewhere than Debian; only what is missing
 # is installed.
 need=()
