@@ -25,7 +25,7 @@ add_custom_command(
 file(GLOB web_sources CONFIGURE_DEPENDS
   platform/*.cpp toolkit/graphics/*.cpp toolkit/interaction/*.cpp lesson/*.cpp)
 # No window and no files: the page's display stands in for both.
-list(FILTER web_sources EXCLUDE REGEX "/platform/(display_window|png_writer|gif_writer)\\.cpp$")
+list(FILTER web_sources EXCLUDE REGEX "/platform/(display_window|png_writer|gif_writer|gif_lzw)\\.cpp$")
 list(APPEND web_sources ${font_table})
 
 set(shell ${CMAKE_SOURCE_DIR}/platform/browser/shell.html)

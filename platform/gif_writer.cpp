@@ -1,16 +1,17 @@
 #include "platform/picture_writers.h"
 
 #include <fcntl.h>
-#include <gif_lib.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
 #include "platform/adapter.h"
+#include "platform/gif_lzw.h"
 
 namespace pc {
 
@@ -21,24 +22,25 @@ constexpr int H = ADAPTER_SCREEN_HEIGHT;
 // Viewers show delays below 2 centiseconds as 10, so changes closer together
 // than that go into one frame.
 constexpr uint64_t MIN_DELAY_CS = 2;
+constexpr uint64_t MAX_DELAY_CS = 0xFFFF;
 constexpr uint64_t NS_PER_CS = 10000000;
 // Pixels a frame leaves as they were are written in this extra colour and
 // marked transparent: long runs of it compress to almost nothing.
 constexpr uint8_t UNCHANGED = ADAPTER_COLORS;
-constexpr int MAP_SIZE = 32;         // the palette plus UNCHANGED, to a power of 2
-constexpr uint8_t NOT_SHOWN = 0xFF;  // no colour: the first frame paints everything
+constexpr int MAP_SIZE = 1 << GIF_LZW_ROOT_BITS;  // the palette plus UNCHANGED
+constexpr uint8_t NOT_SHOWN = 0xFF;               // before the first frame: no colour
 
 struct gif_state {
-  GifFileType* gif = nullptr;  // null before gif_begin and after gif_end
-  bool failed = false;         // some write went wrong
-  char error[200] = "";        // why, for the message
-  bool has_pending = false;    // a frame waits for its delay
-  display_rect box = {};       // its rectangle, screen pixels
-  uint64_t start_cs = 0;       // when it is first shown, in centiseconds
-  std::vector<uint8_t> base;   // the picture before the pending frame
-  std::vector<uint8_t> shown;  // the picture with it
-  std::vector<uint8_t> line;   // one row of a frame as written
-  // The colour map in the header; the colours of the pending frame; whether
+  FILE* file = nullptr;         // null before gif_begin and after gif_end
+  bool failed = false;          // some write went wrong
+  char error[200] = "";         // why, for the message
+  display_rect box = {};        // the pending frame's rectangle; it waits for its delay
+  uint64_t start_cs = 0;        // when the pending frame is first shown
+  std::vector<uint8_t> base;    // the picture before the pending frame
+  std::vector<uint8_t> shown;   // the picture with it
+  std::vector<uint8_t> pixels;  // the pending frame's box as written
+  std::vector<uint8_t> out;     // bytes of the frame being written
+  // The colours in the header; the colours of the pending frame; whether
   // that frame writes every pixel (the colours changed under it).
   uint32_t header_palette[ADAPTER_COLORS] = {};
   uint32_t palette[ADAPTER_COLORS] = {};
@@ -47,115 +49,246 @@ struct gif_state {
 
 gif_state g;
 
+void fail(const char* what) {
+  if (g.failed) return;
+  g.failed = true;
+  std::snprintf(g.error, sizeof g.error, "%s: %s", what, std::strerror(errno));
+}
+
+uint64_t to_cs(uint64_t t_ns) { return (t_ns + NS_PER_CS / 2) / NS_PER_CS; }
+
+void put_bytes(const uint8_t* p, size_t n) {
+  const size_t at = g.out.size();
+  g.out.resize(at + n);
+  std::memcpy(g.out.data() + at, p, n);
+}
+
 bool palette_is(const uint32_t* colors) {
   return std::memcmp(colors, adapter_palette_rgb, sizeof g.palette) == 0;
 }
 
-// The map of the 16 colours plus UNCHANGED; null when none can be made.
-ColorMapObject* color_map(const uint32_t* palette) {
-  GifColorType colors[MAP_SIZE] = {};
-  for (int c = 0; c < ADAPTER_COLORS; ++c)
-    colors[c] = {uint8_t(palette[c] >> 16), uint8_t(palette[c] >> 8), uint8_t(palette[c])};
-  return GifMakeMapObject(MAP_SIZE, colors);
+// The 16 colours and UNCHANGED (black), as a colour table.
+void put_colors(const uint32_t* palette) {
+  for (int c = 0; c < MAP_SIZE; ++c) {
+    const uint32_t rgb = c < ADAPTER_COLORS ? palette[c] : 0;
+    const uint8_t entry[3] = {uint8_t(rgb >> 16), uint8_t(rgb >> 8), uint8_t(rgb)};
+    put_bytes(entry, 3);
+  }
 }
 
-void fail(const char* what, int gif_code) {
-  if (g.failed) return;
-  g.failed = true;
-  std::snprintf(g.error, sizeof g.error, "%s: %s", what, GifErrorString(gif_code));
+void put16(uint16_t v) {
+  g.out.push_back(uint8_t(v & 0xFF));
+  g.out.push_back(uint8_t(v >> 8));
 }
 
-uint64_t to_cs(uint64_t t_ns) { return (t_ns + NS_PER_CS / 2) / NS_PER_CS; }
+void flush_out() {
+  if (!g.failed && std::fwrite(g.out.data(), 1, g.out.size(), g.file) != g.out.size())
+    fail("cannot write a frame");
+  g.out.clear();
+}
 
 display_rect unite(const display_rect& a, const display_rect& b) {
   return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
 }
 
-// The bounding box of the pixels inside r where the screen differs from what
-// the GIF shows; false when there are none.
+uint64_t load8(const uint8_t* p) {
+  uint64_t v;
+  std::memcpy(&v, p, 8);
+  return v;
+}
+
+// The first and last columns in x0..x1 where rows a and b differ; false when none.
+bool row_differences(const uint8_t* a, const uint8_t* b, int x0, int x1, int* first, int* last) {
+  int x = x0;
+  for (; x + 8 <= x1 + 1; x += 8) {
+    const uint64_t d = load8(a + x) ^ load8(b + x);
+    if (d != 0) {
+      x += std::countr_zero(d) / 8;
+      break;
+    }
+  }
+  while (x <= x1 && a[x] == b[x]) ++x;
+  if (x > x1) return false;
+  *first = x;
+  int r = x1;
+  for (; r - 7 >= x; r -= 8) {
+    const uint64_t d = load8(a + r - 7) ^ load8(b + r - 7);
+    if (d != 0) {
+      r -= std::countl_zero(d) / 8;
+      break;
+    }
+  }
+  while (a[r] == b[r]) --r;
+  *last = r;
+  return true;
+}
+
+// The box around the pixels inside r where the screen differs from what the
+// GIF shows; false when there are none.
 bool differences(const uint8_t* screen, const display_rect& r, display_rect* box) {
   bool any = false;
   const int x0 = std::max<int>(r.x0, 0), x1 = std::min<int>(r.x1, W - 1);
   for (int y = std::max<int>(r.y0, 0); y <= std::min<int>(r.y1, H - 1); ++y) {
-    for (int x = x0; x <= x1; ++x) {
-      if (screen[y * W + x] == g.shown[y * W + x]) continue;
-      const display_rect p = {int16_t(x), int16_t(y), int16_t(x), int16_t(y)};
-      *box = any ? unite(*box, p) : p;
-      any = true;
-    }
+    int first, last;
+    if (!row_differences(screen + y * W, g.shown.data() + y * W, x0, x1, &first, &last)) continue;
+    const display_rect row = {int16_t(first), int16_t(y), int16_t(last), int16_t(y)};
+    *box = any ? unite(*box, row) : row;
+    any = true;
   }
   return any;
 }
 
-void write_pending(uint64_t delay_cs) {
-  if (!g.has_pending || g.gif == nullptr) return;
-  g.has_pending = false;
-  const int w = g.box.x1 - g.box.x0 + 1, h = g.box.y1 - g.box.y0 + 1;
-  GraphicsControlBlock gcb{DISPOSE_DO_NOT, false, int(std::min<uint64_t>(delay_cs, 65535)),
-                           UNCHANGED};
-  GifByteType ext[4];
-  const size_t n = EGifGCBToExtension(&gcb, ext);
-  // Colours set after the header go with each frame in a map of its own.
-  ColorMapObject* local = std::memcmp(g.palette, g.header_palette, sizeof g.palette) != 0
-                              ? color_map(g.palette)
-                              : nullptr;
-  if (!g.failed && (EGifPutExtension(g.gif, GRAPHICS_EXT_FUNC_CODE, int(n), ext) == GIF_ERROR ||
-                    EGifPutImageDesc(g.gif, g.box.x0, g.box.y0, w, h, false, local) == GIF_ERROR)) {
-    fail("cannot write a frame", g.gif->Error);
+void put_control(uint64_t delay_cs) {
+  const uint8_t control[] = {
+      0x21, 0xF9, 4, 1 << 2 | 1, uint8_t(delay_cs & 0xFF), uint8_t(delay_cs >> 8), UNCHANGED, 0};
+  put_bytes(control, sizeof control);
+}
+
+void put_image(const display_rect& box, const uint32_t* local_palette) {
+  g.out.push_back(0x2C);
+  put16(uint16_t(box.x0));
+  put16(uint16_t(box.y0));
+  put16(uint16_t(box.x1 - box.x0 + 1));
+  put16(uint16_t(box.y1 - box.y0 + 1));
+  if (local_palette == nullptr) {
+    g.out.push_back(0);  // no colour table of its own, not interlaced
+    return;
   }
-  if (local != nullptr) GifFreeMapObject(local);
-  g.line.resize(size_t(w));
-  for (int y = g.box.y0; y <= g.box.y1; ++y) {
-    uint8_t* base = g.base.data() + y * W + g.box.x0;
-    const uint8_t* shown = g.shown.data() + y * W + g.box.x0;
-    for (int i = 0; i < w; ++i)
-      g.line[size_t(i)] = shown[i] == base[i] && !g.repaint ? UNCHANGED : shown[i];
-    std::copy(shown, shown + w, base);
-    if (!g.failed && EGifPutLine(g.gif, g.line.data(), w) == GIF_ERROR) {
-      fail("cannot write a frame", g.gif->Error);
+  g.out.push_back(0x80 | (GIF_LZW_ROOT_BITS - 1));
+  put_colors(local_palette);
+}
+
+// One bit a pixel for eight pixels, the first in bit 0: where a and b agree.
+uint32_t equal8(const uint8_t* a, const uint8_t* b) {
+  constexpr uint64_t LOW7 = 0x7F7F7F7F7F7F7F7Fu;
+  const uint64_t v = load8(a) ^ load8(b);
+  const uint64_t zero = ~(((v & LOW7) + LOW7) | v | LOW7);  // 0x80 in the equal bytes
+  return uint32_t((zero >> 7) * 0x0102040810204080u >> 56);
+}
+
+// Eight bits as eight bytes of 0xFF or 0, the first bit in the first byte.
+constexpr auto BYTE_MASK = [] {
+  struct table {
+    uint64_t of[256];
+  } t{};
+  for (int b = 0; b < 256; ++b)
+    for (int j = 0; j < 8; ++j)
+      if (b & (1 << j)) t.of[b] |= uint64_t(0xFF) << (8 * j);
+  return t;
+}();
+
+// One row of a frame as written. An unchanged pixel may also be written in
+// its own colour; doing so where it continues the run of colour before it
+// gives longer runs. A pixel is thus written unchanged when it did not change
+// and either the one before it was written unchanged or differs in colour:
+// a carry along runs of unchanged pixels, taken 64 pixels at a time by an
+// addition.
+void mark_unchanged(const uint8_t* shown, const uint8_t* base, int w, uint8_t* to) {
+  uint64_t carry = 1;  // before the row: as if unchanged
+  for (int x = 0; x < w; x += 64) {
+    const int n = std::min(64, w - x);
+    uint64_t same = 0, repeats = 0;  // did not change; colour of the pixel before
+    int k = 0;
+    for (; k + 8 <= n; k += 8) {
+      same |= uint64_t(equal8(shown + x + k, base + x + k)) << k;
+      if (x + k > 0) {
+        repeats |= uint64_t(equal8(shown + x + k, shown + x + k - 1)) << k;
+      } else {
+        for (int j = 1; j < 8; ++j) repeats |= uint64_t(shown[j] == shown[j - 1]) << j;
+      }
     }
+    for (; k < n; ++k) {
+      same |= uint64_t(shown[x + k] == base[x + k]) << k;
+      if (x + k > 0) repeats |= uint64_t(shown[x + k] == shown[x + k - 1]) << k;
+    }
+    if (x == 0) repeats &= ~uint64_t(1);  // the first pixel continues no run
+    const uint64_t starts = (same & ~repeats) | (same & carry);
+    const uint64_t written = same & (~(same + starts) | starts);
+    carry = written >> (n - 1) & 1;
+    k = 0;
+    for (; k + 8 <= n; k += 8) {
+      const uint64_t m = BYTE_MASK.of[written >> k & 0xFF];
+      const uint64_t v = (load8(shown + x + k) & ~m) | (0x0101010101010101u * UNCHANGED & m);
+      std::memcpy(to + x + k, &v, 8);
+    }
+    for (; k < n; ++k) to[x + k] = written >> k & 1 ? UNCHANGED : shown[x + k];
+  }
+}
+
+void write_pending(uint64_t delay_cs) {
+  const display_rect& b = g.box;
+  const int w = b.x1 - b.x0 + 1, h = b.y1 - b.y0 + 1;
+  g.pixels.resize(size_t(w) * size_t(h));
+  uint8_t* to = g.pixels.data();
+  for (int y = b.y0; y <= b.y1; ++y, to += w) {
+    uint8_t* base = g.base.data() + y * W + b.x0;
+    const uint8_t* shown = g.shown.data() + y * W + b.x0;
+    if (g.repaint)
+      std::memcpy(to, shown, size_t(w));
+    else
+      mark_unchanged(shown, base, w, to);
+    std::memcpy(base, shown, size_t(w));
   }
   g.repaint = false;
+  // Colours set after the header go with each frame in a table of its own.
+  const bool own_colors = std::memcmp(g.palette, g.header_palette, sizeof g.palette) != 0;
+  put_control(std::min(delay_cs, MAX_DELAY_CS));
+  put_image(b, own_colors ? g.palette : nullptr);
+  gif_lzw_encode(g.pixels.data(), g.pixels.size(), UNCHANGED, &g.out);
+  // A picture that stands longer than one delay can say goes on in frames
+  // that change nothing.
+  for (uint64_t left = delay_cs; left > MAX_DELAY_CS;) {
+    left -= MAX_DELAY_CS;
+    put_control(std::min(left, MAX_DELAY_CS));
+    put_image({0, 0, 0, 0}, nullptr);
+    gif_lzw_encode(&UNCHANGED, 1, UNCHANGED, &g.out);
+  }
+  flush_out();
 }
 
 }  // namespace
 
-bool gif_begin(const char* path) {
+bool gif_begin(const char* path, const uint8_t* screen, uint64_t t_ns) {
   const int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) {
     std::snprintf(g.error, sizeof g.error, "%s", std::strerror(errno));
     return false;
   }
-  int code = 0;
-  g.gif = EGifOpenFileHandle(fd, &code);
-  if (g.gif == nullptr) {
+  g.file = fdopen(fd, "wb");
+  if (g.file == nullptr) {
+    std::snprintf(g.error, sizeof g.error, "%s", std::strerror(errno));
     close(fd);
-    std::snprintf(g.error, sizeof g.error, "%s", GifErrorString(code));
     return false;
   }
+  g.failed = false;
+  g.out.clear();
+  // GIF89a: needed for the delays. 32 colours of 8 bits, the first 16 used.
+  const uint8_t head[] = {'G', 'I', 'F', '8', '9', 'a'};
+  put_bytes(head, sizeof head);
+  put16(W);
+  put16(H);
+  g.out.push_back(0x80 | 7 << 4 | (GIF_LZW_ROOT_BITS - 1));
+  g.out.push_back(0);  // background colour
+  g.out.push_back(0);  // square pixels
   std::memcpy(g.header_palette, adapter_palette_rgb, sizeof g.header_palette);
   std::memcpy(g.palette, adapter_palette_rgb, sizeof g.palette);
   g.repaint = false;
-  ColorMapObject* map = color_map(g.header_palette);
-  EGifSetGifVersion(g.gif, true);  // GIF89a: needed for the delays
+  put_colors(g.header_palette);
   // Loop for ever: the NETSCAPE2.0 application block with a count of 0.
-  static const GifByteType netscape[] = "NETSCAPE2.0";
-  static const GifByteType loop[] = {1, 0, 0};
-  const bool ok = map != nullptr && EGifPutScreenDesc(g.gif, W, H, 5, 0, map) != GIF_ERROR &&
-                  EGifPutExtensionLeader(g.gif, APPLICATION_EXT_FUNC_CODE) != GIF_ERROR &&
-                  EGifPutExtensionBlock(g.gif, 11, netscape) != GIF_ERROR &&
-                  EGifPutExtensionBlock(g.gif, 3, loop) != GIF_ERROR &&
-                  EGifPutExtensionTrailer(g.gif) != GIF_ERROR;
-  GifFreeMapObject(map);
-  if (!ok) fail("cannot write the header", g.gif->Error);
+  const uint8_t loop[] = {0x21, 0xFF, 11,  'N', 'E', 'T', 'S', 'C', 'A', 'P',
+                          'E',  '2',  '.', '0', 3,   1,   0,   0,   0};
+  put_bytes(loop, sizeof loop);
+  flush_out();
+  if (g.failed) std::snprintf(g.error, sizeof g.error, "%s", std::strerror(errno));
   g.base.assign(size_t(W) * H, NOT_SHOWN);
-  g.shown.assign(size_t(W) * H, NOT_SHOWN);
-  g.has_pending = false;
+  g.shown.assign(screen, screen + size_t(W) * H);
+  g.box = {0, 0, W - 1, H - 1};
+  g.start_cs = to_cs(t_ns);
   return true;
 }
 
 void gif_frame(const uint8_t* screen, const display_rect* changed, int count, uint64_t t_ns) {
-  if (g.gif == nullptr) return;
+  if (g.file == nullptr) return;
   display_rect box{};
   bool any = false;
   // New colours change pixels whose index stays: the whole picture again.
@@ -174,40 +307,34 @@ void gif_frame(const uint8_t* screen, const display_rect* changed, int count, ui
   // not show) only lets the frame before it stand longer.
   if (!any) return;
   const uint64_t now_cs = to_cs(t_ns);
-  if (g.has_pending && now_cs - g.start_cs < MIN_DELAY_CS) {
+  if (now_cs - g.start_cs < MIN_DELAY_CS) {
     g.box = unite(g.box, box);
   } else {
     write_pending(now_cs - g.start_cs);
     g.box = box;
     g.start_cs = now_cs;
   }
-  for (int y = box.y0; y <= box.y1; ++y) {
-    std::copy(screen + y * W + box.x0, screen + y * W + box.x1 + 1,
-              g.shown.begin() + y * W + box.x0);
-  }
+  for (int y = box.y0; y <= box.y1; ++y)
+    std::memcpy(g.shown.data() + y * W + box.x0, screen + y * W + box.x0,
+                size_t(box.x1 - box.x0 + 1));
   if (recoloured) {
     std::memcpy(g.palette, adapter_palette_rgb, sizeof g.palette);
     g.repaint = true;
   }
-  g.has_pending = true;
 }
 
-bool gif_end(const uint8_t* screen, uint64_t t_ns) {
-  if (g.gif == nullptr) return !g.failed;
-  if (g.shown[0] == NOT_SHOWN) {
-    // Nothing was ever presented: one picture of the screen as it is.
-    const display_rect all = {0, 0, W - 1, H - 1};
-    gif_frame(screen, &all, 1, t_ns);
-  }
+bool gif_end(uint64_t t_ns) {
+  if (g.file == nullptr) return !g.failed;
   const uint64_t end_cs = to_cs(t_ns);
   write_pending(std::max(end_cs - std::min(end_cs, g.start_cs), MIN_DELAY_CS));
-  int code = 0;
-  if (EGifCloseFile(g.gif, &code) == GIF_ERROR) fail("cannot finish the file", code);
-  g.gif = nullptr;
+  g.out.push_back(0x3B);
+  flush_out();
+  if (std::fclose(g.file) != 0) fail("cannot finish the file");
+  g.file = nullptr;
   return !g.failed;
 }
 
-bool gif_is_open() { return g.gif != nullptr; }
+bool gif_is_open() { return g.file != nullptr; }
 
 const char* gif_error() { return g.error; }
 

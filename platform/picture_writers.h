@@ -13,20 +13,22 @@ namespace pc {
 // Returns false (errno set) when the file cannot be written.
 bool png_write_screen(const char* path, const uint8_t* screen);
 
-// The animated GIF: one frame per presented change, holding only the bounding
-// box of the pixels that changed, with the unchanged ones inside it
-// transparent ("do not dispose" keeps the rest), each shown until the next one.
+// The animated GIF: the screen as it stood from the start, one frame per
+// presented change, each shown for as long as the screen stood. A frame holds
+// the box around the pixels that changed, the unchanged ones inside it
+// transparent ("do not dispose" keeps the rest).
 
-// Creates the file (mode 0644 before the umask) and writes the header with
-// the 16-colour palette. False with errno-style text in gif_error() on failure.
-bool gif_begin(const char* path);
+// Creates the file (mode 0644 before the umask), writes the header with the
+// 16-colour palette and takes `screen` as the first picture, shown from t_ns.
+// False with errno-style text in gif_error() on failure.
+bool gif_begin(const char* path, const uint8_t* screen, uint64_t t_ns);
 
 // A present at virtual time t_ns: the changed rectangles of the screen.
 void gif_frame(const uint8_t* screen, const display_rect* changed, int count, uint64_t t_ns);
 
 // Writes the last frame, shown until t_ns, and closes the file. Returns false
 // when anything could not be written. A second call does nothing.
-bool gif_end(const uint8_t* screen, uint64_t t_ns);
+bool gif_end(uint64_t t_ns);
 
 bool gif_is_open();
 const char* gif_error();

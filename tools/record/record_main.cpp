@@ -56,7 +56,7 @@ void finish_run() {
                    png.ms, png.file.c_str());
     }
   }
-  if (pc::gif_is_open() && !pc::gif_end(pc::adapter_screen(), pc::time_now_ns())) {
+  if (pc::gif_is_open() && !pc::gif_end(pc::time_now_ns())) {
     std::fprintf(stderr, "beugung-record: cannot write %s: %s\n", options.gif.c_str(),
                  pc::gif_error());
     // Inside the C library's exit handlers exit() may not be called again.
@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
 
   pc::platform_use_headless_display();
   if (!options.gif.empty()) {
-    if (!pc::gif_begin(options.gif.c_str())) {
+    if (!pc::gif_begin(options.gif.c_str(), pc::adapter_screen(), pc::time_now_ns())) {
       std::fprintf(stderr, "beugung-record: cannot write %s: %s\n", options.gif.c_str(),
                    pc::gif_error());
       return EXIT_IO;
