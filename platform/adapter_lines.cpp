@@ -1,9 +1,11 @@
 // Lines, rectangles, polylines, pixels and elliptic arcs.
 //
-// A primitive's pixels go through one sink: in copy mode they are written at
-// once; in XOR mode each distinct pixel is toggled the first time the
-// primitive reaches it only, so that corners and overlapping widening do not
-// cancel out and a figure drawn twice vanishes.
+// A line is clipped once: the steps of its walk that can light a pixel inside
+// the clip box are found from its equation, and only those are walked, in a
+// loop without tests for solid lines in copy mode. In XOR mode each distinct
+// pixel of a primitive is toggled once only, so that corners and overlapping
+// widening do not cancel out and a figure drawn twice vanishes; a single line
+// never meets itself, so only figures of several lines keep a map.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -18,12 +20,13 @@ namespace {
 
 struct pixel_sink {
   bool xor_mode = false;       // toggle each pixel once instead of writing the colour
+  bool several = false;        // XOR: the figure has several lines that may share pixels
   uint8_t color = 0;           // the drawing colour
   adapter_clip_box clip = {};  // absolute pixels the primitive may change
   // Bounds of what was written, absolute pixels, for the display; set afresh
   // by each primitive.
   int16_t x0 = 0, y0 = 0, x1 = -1, y1 = -1;
-  std::vector<uint32_t> pixels;  // XOR mode: the pixels toggled, as y * width + x
+  std::vector<uint32_t> pixels;  // XOR of several lines: the pixels toggled, as y * width + x
 };
 
 pixel_sink sink;
@@ -32,8 +35,9 @@ pixel_sink sink;
 // between primitives (sink_end clears what pixels lists).
 uint8_t toggled[ADAPTER_SCREEN_HEIGHT * ADAPTER_SCREEN_WIDTH];
 
-void sink_begin(bool xor_mode) {
+void sink_begin(bool xor_mode, bool several = false) {
   sink.xor_mode = xor_mode;
+  sink.several = several;
   sink.color = uint8_t(adapter.color & 0x0F);
   sink.clip = adapter_clip();
   sink.x0 = sink.y0 = INT16_MAX;
@@ -41,20 +45,25 @@ void sink_begin(bool xor_mode) {
   sink.pixels.clear();
 }
 
-inline void sink_put(int x, int y) {
-  if (x < sink.clip.x0 || x > sink.clip.x1 || y < sink.clip.y0 || y > sink.clip.y1) return;
-  if (x < sink.x0) sink.x0 = int16_t(x);
-  if (x > sink.x1) sink.x1 = int16_t(x);
-  if (y < sink.y0) sink.y0 = int16_t(y);
-  if (y > sink.y1) sink.y1 = int16_t(y);
+void sink_widen(int x0, int y0, int x1, int y1) {
+  sink.x0 = int16_t(std::min<int>(sink.x0, x0));
+  sink.y0 = int16_t(std::min<int>(sink.y0, y0));
+  sink.x1 = int16_t(std::max<int>(sink.x1, x1));
+  sink.y1 = int16_t(std::max<int>(sink.y1, y1));
+}
+
+// One pixel already known to lie inside the clip box.
+inline void sink_write(int x, int y) {
   if (!sink.xor_mode) {
     adapter_fb[y][x] = sink.color;
     return;
   }
-  const uint32_t p = uint32_t(y) * ADAPTER_SCREEN_WIDTH + uint32_t(x);
-  if (toggled[p]) return;
-  toggled[p] = 1;
-  sink.pixels.push_back(p);
+  if (sink.several) {
+    const uint32_t p = uint32_t(y) * ADAPTER_SCREEN_WIDTH + uint32_t(x);
+    if (toggled[p]) return;
+    toggled[p] = 1;
+    sink.pixels.push_back(p);
+  }
   adapter_fb[y][x] ^= sink.color;
 }
 
@@ -63,45 +72,206 @@ void sink_end() {
   if (sink.x0 <= sink.x1) display_mark(sink.x0, sink.y0, sink.x1, sink.y1);
 }
 
+// A line's walk: step i lies at major coordinate m0 + i * m_step and minor
+// coordinate n0 + n_step * minor_at(i); the minor offset is the Bresenham
+// walk's, whose ties go to the lower offset.
+struct line_walk {
+  bool steep;          // the major axis is y
+  int m0, n0;          // start point, major and minor
+  int m_step, n_step;  // +1 or -1
+  int64_t major_len;   // steps after the first
+  int64_t minor_len;
+};
+
+int64_t minor_at(const line_walk& l, int64_t i) {
+  if (l.major_len == 0) return 0;
+  return (2 * i * l.minor_len + l.major_len - 1) / (2 * l.major_len);
+}
+
+// The steps whose minor coordinate lies in lo..hi, within from..to; false if none.
+bool steps_with_minor_in(const line_walk& l, int lo, int hi, int64_t from, int64_t to,
+                         int64_t* first, int64_t* last) {
+  if (lo > hi || from > to) return false;
+  // The offsets that qualify, lo_k..hi_k; the offset grows with the step.
+  const int64_t lo_k = l.n_step > 0 ? lo - l.n0 : l.n0 - hi;
+  const int64_t hi_k = l.n_step > 0 ? hi - l.n0 : l.n0 - lo;
+  if (minor_at(l, to) < lo_k || minor_at(l, from) > hi_k) return false;
+  int64_t a = from, b = to;  // first step with offset >= lo_k
+  while (a < b) {
+    const int64_t mid = a + (b - a) / 2;
+    if (minor_at(l, mid) >= lo_k)
+      b = mid;
+    else
+      a = mid + 1;
+  }
+  int64_t c = a, d = to;  // last step with offset <= hi_k
+  while (c < d) {
+    const int64_t mid = c + (d - c + 1) / 2;
+    if (minor_at(l, mid) <= hi_k)
+      c = mid;
+    else
+      d = mid - 1;
+  }
+  if (minor_at(l, a) > hi_k) return false;
+  *first = a;
+  *last = c;
+  return true;
+}
+
+// Writes the pixel of step (major, minor), swapped back to x and y.
+inline void line_pixel(bool steep, int major, int minor) {
+  if (steep)
+    sink_write(minor, major);
+  else
+    sink_write(major, minor);
+}
+
+// Steps of a solid line whose pixels all lie inside the clip box.
+template <bool XOR, bool STEEP, bool THICK>
+void solid_steps(int64_t count, int& m_io, int& n_io, int64_t& rem_io, const line_walk& l,
+                 int64_t inc, int64_t den, uint8_t color) {
+  constexpr ptrdiff_t side = STEEP ? 1 : ADAPTER_SCREEN_WIDTH;  // the widening's neighbours
+  // Locals: the pixel stores could alias anything reached through a reference.
+  int m = m_io, n = n_io;
+  int64_t rem = rem_io;
+  const int m_step = l.m_step, n_step = l.n_step;
+  for (int64_t i = 0; i < count; ++i) {
+    uint8_t* p = STEEP ? &adapter_fb[m][n] : &adapter_fb[n][m];
+    if (XOR) {
+      p[0] ^= color;
+      if (THICK) {
+        p[-side] ^= color;
+        p[side] ^= color;
+      }
+    } else {
+      p[0] = color;
+      if (THICK) {
+        p[-side] = color;
+        p[side] = color;
+      }
+    }
+    m += m_step;
+    rem += inc;
+    if (rem >= den) {
+      rem -= den;
+      n += n_step;
+    }
+  }
+  m_io = m;
+  n_io = n;
+  rem_io = rem;
+}
+
 // One line in absolute pixels with the line style in force; both end points
 // are included and the pattern counts from the first.
 void raster_line(int x1, int y1, int x2, int y2) {
-  const bool thick = adapter.line.thickness == ADAPTER_THICK;
-  const int w = thick ? 1 : 0;
-  // Nothing of it can be visible: skip the walk (long lines far off screen).
-  if (std::max(x1, x2) + w < sink.clip.x0 || std::min(x1, x2) - w > sink.clip.x1 ||
-      std::max(y1, y2) + w < sink.clip.y0 || std::min(y1, y2) - w > sink.clip.y1)
-    return;
-  const uint16_t bits = adapter_line_bits();
-  const int dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
-  const int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
-  const bool steep = dy > dx;
-  int err = dx - dy;
-  int x = x1, y = y1;
-  for (int i = 0;; ++i) {
-    if (bits & (0x8000u >> (i & 15))) {
-      sink_put(x, y);
-      if (thick) {
-        if (steep) {
-          sink_put(x - 1, y);
-          sink_put(x + 1, y);
-        } else {
-          sink_put(x, y - 1);
-          sink_put(x, y + 1);
-        }
-      }
-    }
-    if (x == x2 && y == y2) break;
-    const int e2 = 2 * err;
-    if (e2 > -dy) {
-      err -= dy;
-      x += sx;
-    }
-    if (e2 < dx) {
-      err += dx;
-      y += sy;
+  const int w = adapter.line.thickness == ADAPTER_THICK ? 1 : 0;
+  const adapter_clip_box& clip = sink.clip;
+  line_walk l{};
+  l.steep = std::abs(y2 - y1) > std::abs(x2 - x1);
+  const int xs[2] = {x1, x2}, ys[2] = {y1, y2};
+  const int* major = l.steep ? ys : xs;
+  const int* minor = l.steep ? xs : ys;
+  l.m0 = major[0];
+  l.n0 = minor[0];
+  l.m_step = major[1] >= major[0] ? 1 : -1;
+  l.n_step = minor[1] >= minor[0] ? 1 : -1;
+  l.major_len = std::abs(int64_t(major[1]) - major[0]);
+  l.minor_len = std::abs(int64_t(minor[1]) - minor[0]);
+  const int c_m0 = l.steep ? clip.y0 : clip.x0, c_m1 = l.steep ? clip.y1 : clip.x1;
+  const int c_n0 = l.steep ? clip.x0 : clip.y0, c_n1 = l.steep ? clip.x1 : clip.y1;
+
+  int64_t first = 0, last = l.major_len;              // some pixel of the step is inside
+  int64_t inner_first = 0, inner_last = l.major_len;  // every pixel of the step is inside
+  const bool inside = std::min(x1, x2) - w >= clip.x0 && std::max(x1, x2) + w <= clip.x1 &&
+                      std::min(y1, y2) - w >= clip.y0 && std::max(y1, y2) + w <= clip.y1;
+  if (!inside) {
+    // Steps inside the clip box along the major axis: widening never moves along it.
+    const int64_t a = l.m_step > 0 ? c_m0 - l.m0 : l.m0 - c_m1;
+    const int64_t b = l.m_step > 0 ? c_m1 - l.m0 : l.m0 - c_m0;
+    if (!steps_with_minor_in(l, c_n0 - w, c_n1 + w, std::max<int64_t>(a, 0),
+                             std::min(b, l.major_len), &first, &last))
+      return;
+    if (!steps_with_minor_in(l, c_n0 + w, c_n1 - w, first, last, &inner_first, &inner_last)) {
+      inner_first = last + 1;
+      inner_last = last;
     }
   }
+
+  const uint16_t bits = adapter_line_bits();
+  const int64_t num = 2 * first * l.minor_len + l.major_len - 1;  // minor_at's dividend
+  const int64_t den = 2 * std::max<int64_t>(l.major_len, 1);
+  // A line that starts inside needs no division: offset 0, remainder num.
+  int64_t rem = first == 0 ? num : num % den;
+  int m = l.m0 + int(first) * l.m_step;
+  int n = l.n0 + int(first == 0 ? 0 : minor_at(l, first)) * l.n_step;
+  const int64_t inc = 2 * l.minor_len;
+  auto next = [&] {
+    m += l.m_step;
+    rem += inc;
+    if (rem >= den) {
+      rem -= den;
+      n += l.n_step;
+    }
+  };
+
+  if (bits == 0xFFFF && !(sink.xor_mode && sink.several)) {
+    const int first_n = n;
+    const uint8_t color = sink.color;
+    int64_t i = first;
+    for (; i < inner_first; ++i, next())  // steps at the edge of the box: each pixel tested
+      for (int t = n - w; t <= n + w; ++t)
+        if (t >= c_n0 && t <= c_n1) line_pixel(l.steep, m, t);
+    const int64_t inner = inner_last - i + 1;
+    if (inner > 0) {
+      using steps_fn =
+          void (*)(int64_t, int&, int&, int64_t&, const line_walk&, int64_t, int64_t, uint8_t);
+      static constexpr steps_fn kinds[8] = {
+          solid_steps<false, false, false>, solid_steps<false, false, true>,
+          solid_steps<false, true, false>,  solid_steps<false, true, true>,
+          solid_steps<true, false, false>,  solid_steps<true, false, true>,
+          solid_steps<true, true, false>,   solid_steps<true, true, true>};
+      kinds[(sink.xor_mode ? 4 : 0) | (l.steep ? 2 : 0) | w](inner, m, n, rem, l, inc, den, color);
+      i += inner;
+    }
+    for (; i <= last; ++i, next())
+      for (int t = n - w; t <= n + w; ++t)
+        if (t >= c_n0 && t <= c_n1) line_pixel(l.steep, m, t);
+    const int64_t last_k = last == l.major_len ? l.minor_len : minor_at(l, last);
+    const int last_n = l.n0 + int(last_k) * l.n_step;
+    const int lo_n = std::max(std::min(first_n, last_n) - w, c_n0);
+    const int hi_n = std::min(std::max(first_n, last_n) + w, c_n1);
+    const int first_m = l.m0 + int(first) * l.m_step, last_m = l.m0 + int(last) * l.m_step;
+    const int lo_m = std::min(first_m, last_m), hi_m = std::max(first_m, last_m);
+    if (l.steep)
+      sink_widen(lo_n, lo_m, hi_n, hi_m);
+    else
+      sink_widen(lo_m, lo_n, hi_m, hi_n);
+    return;
+  }
+
+  // Patterns and XOR figures of several lines: the same walk, a pixel at a time.
+  int lo_m = INT32_MAX, hi_m = INT32_MIN, lo_n = INT32_MAX, hi_n = INT32_MIN;
+  for (int64_t i = first; i <= last; ++i, next()) {
+    if (!(bits & (0x8000u >> (i & 15)))) continue;
+    bool any = false;
+    for (int t = n - w; t <= n + w; ++t) {
+      if (t < c_n0 || t > c_n1) continue;
+      line_pixel(l.steep, m, t);
+      lo_n = std::min(lo_n, t);
+      hi_n = std::max(hi_n, t);
+      any = true;
+    }
+    if (any) {
+      lo_m = std::min(lo_m, m);
+      hi_m = std::max(hi_m, m);
+    }
+  }
+  if (lo_m > hi_m) return;
+  if (l.steep)
+    sink_widen(lo_n, lo_m, hi_n, hi_m);
+  else
+    sink_widen(lo_m, lo_n, hi_m, hi_n);
 }
 
 int abs_x(int16_t x) { return adapter.vp.left + x; }
@@ -130,7 +300,7 @@ void lineto(int16_t x, int16_t y) {
 
 void rectangle(int16_t left, int16_t top, int16_t right, int16_t bottom) {
   if (!adapter_drawing_allowed()) return;
-  sink_begin(adapter.write_mode == ADAPTER_XOR);
+  sink_begin(adapter.write_mode == ADAPTER_XOR, true);
   raster_line(abs_x(left), abs_y(top), abs_x(right), abs_y(top));
   raster_line(abs_x(right), abs_y(top), abs_x(right), abs_y(bottom));
   raster_line(abs_x(left), abs_y(bottom), abs_x(right), abs_y(bottom));
@@ -140,7 +310,7 @@ void rectangle(int16_t left, int16_t top, int16_t right, int16_t bottom) {
 
 void drawpoly(int16_t count, const int16_t* points) {
   if (!adapter_drawing_allowed()) return;
-  sink_begin(adapter.write_mode == ADAPTER_XOR);
+  sink_begin(adapter.write_mode == ADAPTER_XOR, true);
   polyline(count, points);
   sink_end();
 }
@@ -174,6 +344,7 @@ struct arc_context {
   int rx, ry;  // radii in pixels, not negative
   arc_range range;
   adapter_clip_box clip;
+  bool inside;  // the whole ellipse lies in the clip box: its pixels need no test
 };
 
 // The pixel's parametric angle decides, so that an arc of a flat ellipse
@@ -205,11 +376,15 @@ arc_range arc_angles(int16_t start_angle, int16_t end_angle) {
   return r;
 }
 
+bool arc_drew;  // the arc in progress has written a pixel
+
 // The clip test comes first: it is cheaper than the angle.
 void arc_put(const arc_context& a, int ox, int oy) {
   const int x = a.cx + ox, y = a.cy + oy;
-  if (x < a.clip.x0 || x > a.clip.x1 || y < a.clip.y0 || y > a.clip.y1) return;
-  if (on_arc(a, ox, oy)) sink_put(x, y);
+  if (!a.inside && (x < a.clip.x0 || x > a.clip.x1 || y < a.clip.y0 || y > a.clip.y1)) return;
+  if (!on_arc(a, ox, oy)) return;
+  adapter_fb[y][x] = sink.color;
+  arc_drew = true;
 }
 
 void arc_quadrants(const arc_context& a, int x, int y) {
@@ -306,12 +481,20 @@ void ellipse(int16_t x, int16_t y, int16_t start_angle, int16_t end_angle, int16
   a.clip = sink.clip;
   const bool thick = adapter.line.thickness == ADAPTER_THICK;
   const int w = thick ? 2 : 0;
+  a.inside = a.cx - a.rx - w >= a.clip.x0 && a.cx + a.rx + w <= a.clip.x1 &&
+             a.cy - a.ry - w >= a.clip.y0 && a.cy + a.ry + w <= a.clip.y1;
   if (a.cx + a.rx + w >= a.clip.x0 && a.cx - a.rx - w <= a.clip.x1 &&
       a.cy + a.ry + w >= a.clip.y0 && a.cy - a.ry - w <= a.clip.y1) {
     // The ring holds the thin outline but for a pixel at the tip of a very
     // narrow ellipse; drawing both keeps the thick arc a cover of the thin one.
+    arc_drew = false;
     if (thick) arc_ring(a);  // radius 0: the 3 x 3 block around the centre
     arc_outline(a);
+    // The changed box is the ellipse's, clipped: cheaper than one per pixel.
+    if (arc_drew)
+      sink_widen(
+          std::max(a.cx - a.rx - w, int(a.clip.x0)), std::max(a.cy - a.ry - w, int(a.clip.y0)),
+          std::min(a.cx + a.rx + w, int(a.clip.x1)), std::min(a.cy + a.ry + w, int(a.clip.y1)));
   }
   sink_end();
 }
