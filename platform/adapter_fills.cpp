@@ -1,5 +1,6 @@
 // Filled areas: bars, polygons and the flood fill.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -99,6 +100,72 @@ void fillpoly(int16_t count, const int16_t* points) {
   drawpoly(count, points);
 }
 
+namespace {
+
+constexpr uint64_t ONES = 0x0101010101010101u;
+constexpr uint64_t LOW7 = 0x7F7F7F7F7F7F7F7Fu;
+
+uint64_t load8(const uint8_t* p) {
+  uint64_t v;
+  std::memcpy(&v, p, 8);
+  return v;
+}
+
+// 0x80 in each byte of v that is 0, exactly (no borrow between bytes).
+uint64_t zero_bytes(uint64_t v) { return ~(((v & LOW7) + LOW7) | v | LOW7); }
+
+// The flood fill's view of one row: a pixel is open while it is not the
+// border colour and this fill has not been there yet.
+struct fill_row {
+  const uint8_t* pixels;
+  const uint8_t* visited;
+  uint64_t wall;  // the border colour in every byte
+
+  // 0x80 in each byte of the eight pixels from x that are not open.
+  uint64_t blocked8(int x) const {
+    return zero_bytes(load8(pixels + x) ^ wall) | load8(visited + x) << 7;
+  }
+  bool open(int x) const { return pixels[x] != uint8_t(wall) && !visited[x]; }
+
+  // The first x in from..to whose openness is `want`; to + 1 when none.
+  int find(int from, int to, bool want) const {
+    int x = from;
+    for (; x + 7 <= to; x += 8) {
+      const uint64_t hit = want ? ~blocked8(x) & (ONES << 7) : blocked8(x);
+      if (hit != 0) return x + std::countr_zero(hit) / 8;
+    }
+    while (x <= to && open(x) != want) ++x;
+    return x;
+  }
+  // The last x in from..to (from >= to) going left whose openness is `want`; to - 1 when none.
+  int find_left(int from, int to, bool want) const {
+    int x = from;
+    for (; x - 7 >= to; x -= 8) {
+      const uint64_t hit = want ? ~blocked8(x - 7) & (ONES << 7) : blocked8(x - 7);
+      if (hit != 0) return x - std::countl_zero(hit) / 8;
+    }
+    while (x >= to && open(x) != want) --x;
+    return x;
+  }
+};
+
+struct fill_span {
+  int16_t y, x0, x1;
+};
+
+// 1 where the fill in progress has been; all 0 between fills, since each
+// fill clears the spans it set, so no fill pays for the whole screen.
+uint8_t visited[ADAPTER_SCREEN_HEIGHT][ADAPTER_SCREEN_WIDTH];
+std::vector<fill_span> filled;  // this fill's spans, to clear visited
+struct fill_seed {
+  int16_t x, y;
+};
+std::vector<fill_seed> seeds;  // pixels whose spans are still to fill
+
+}  // namespace
+
+// Spans with a visited map: filled pixels may keep their colour (or get the
+// border colour through a pattern), so the colour alone cannot tell what is done.
 void floodfill(int16_t x, int16_t y, int16_t border) {
   if (!adapter_drawing_allowed()) return;
   const adapter_clip_box clip = adapter_clip();
@@ -107,27 +174,21 @@ void floodfill(int16_t x, int16_t y, int16_t border) {
   const uint8_t wall = uint8_t(border & 0x0F);
   if (adapter_fb[sy][sx] == wall) return;
 
-  // Spans with a visited map: filled pixels may keep their colour (or get the
-  // border colour through a pattern), so the colour alone cannot tell what is done.
-  static uint8_t visited[ADAPTER_SCREEN_HEIGHT][ADAPTER_SCREEN_WIDTH];
-  std::memset(visited, 0, sizeof visited);
-  struct seed {
-    int16_t x, y;
-  };
-  static std::vector<seed> stack;
-  stack.clear();
-  stack.push_back({int16_t(sx), int16_t(sy)});
+  auto row = [&](int ry) { return fill_row{adapter_fb[ry], visited[ry], ONES * wall}; };
+  filled.clear();
+  seeds.clear();
+  seeds.push_back({int16_t(sx), int16_t(sy)});
   int bx0 = sx, by0 = sy, bx1 = sx, by1 = sy;
-  auto open = [&](int px, int py) { return !visited[py][px] && adapter_fb[py][px] != wall; };
-  while (!stack.empty()) {
-    const seed s = stack.back();
-    stack.pop_back();
-    if (!open(s.x, s.y)) continue;
-    int left = s.x, right = s.x;
-    while (left > clip.x0 && open(left - 1, s.y)) --left;
-    while (right < clip.x1 && open(right + 1, s.y)) ++right;
+  while (!seeds.empty()) {
+    const fill_seed s = seeds.back();
+    seeds.pop_back();
+    const fill_row r = row(s.y);
+    if (!r.open(s.x)) continue;
+    const int left = r.find_left(s.x, clip.x0, false) + 1;
+    const int right = r.find(s.x, clip.x1, false) - 1;
     std::memset(&visited[s.y][left], 1, size_t(right - left + 1));
     adapter_fill_span(s.y, int16_t(left), int16_t(right));
+    filled.push_back({s.y, int16_t(left), int16_t(right)});
     bx0 = std::min(bx0, left);
     bx1 = std::max(bx1, right);
     by0 = std::min<int>(by0, s.y);
@@ -135,17 +196,13 @@ void floodfill(int16_t x, int16_t y, int16_t border) {
     // Only the four direct neighbours count: look straight above and below the span.
     for (int ny : {s.y - 1, s.y + 1}) {
       if (ny < clip.y0 || ny > clip.y1) continue;
-      bool in_run = false;
-      for (int px = left; px <= right; ++px) {
-        if (open(px, ny)) {
-          if (!in_run) stack.push_back({int16_t(px), int16_t(ny)});
-          in_run = true;
-        } else {
-          in_run = false;
-        }
-      }
+      const fill_row n = row(ny);
+      for (int px = n.find(left, right, true); px <= right;
+           px = n.find(n.find(px, right, false), right, true))
+        seeds.push_back({int16_t(px), int16_t(ny)});
     }
   }
+  for (const fill_span& f : filled) std::memset(&visited[f.y][f.x0], 0, size_t(f.x1 - f.x0 + 1));
   display_mark(int16_t(bx0), int16_t(by0), int16_t(bx1), int16_t(by1));
 }
 

@@ -1,6 +1,9 @@
 // Bars, polygons, fill patterns and the flood fill.
 #include <gtest/gtest.h>
 
+#include <random>
+#include <vector>
+
 #include "adapter_fixture.h"
 
 namespace {
@@ -179,3 +182,56 @@ TEST_F(adapter_on, floodfill_from_a_border_pixel_or_outside_the_viewport_fills_n
 }
 
 }  // namespace
+
+// A random scatter of border pixels in a viewport that leaves odd columns at
+// both sides, filled with a pattern that repeats the border colour: the fill
+// must reach exactly the pixels a plain 4-connected search from the seed
+// reaches, fill by fill, with nothing left over from the fill before.
+TEST_F(adapter_on, floodfill_reaches_what_a_plain_search_reaches_fill_after_fill) {
+  std::mt19937 rng(7);
+  const int vx0 = 13, vy0 = 9, vx1 = 301, vy1 = 203;
+  for (int i = 0; i < 12000; ++i) putpixel(int16_t(rng() % 330), int16_t(rng() % 230), 8);
+  const uint8_t pattern[8] = {0x81, 0x42, 0x24, 0x18, 0x18, 0x24, 0x42, 0x81};
+  const struct {
+    int seed_x, seed_y;
+    uint8_t color;
+  } fills[] = {{100, 100, 5}, {100, 100, 10}, {280, 15, 3}, {20, 190, 8}};
+  setviewport(vx0, vy0, vx1, vy1, 1);
+  for (const auto& f : fills) {
+    std::vector<uint8_t> before(640 * 480);
+    for (int y = 0; y < 480; ++y)
+      for (int x = 0; x < 640; ++x) before[size_t(y) * 640 + size_t(x)] = px(x, y);
+    // The reference: breadth first from the seed over the screen as it was.
+    std::vector<bool> reach(640 * 480, false);
+    std::vector<int> queue;
+    const int seed = (vy0 + f.seed_y) * 640 + vx0 + f.seed_x;
+    if (before[size_t(seed)] != 8) {
+      reach[size_t(seed)] = true;
+      queue.push_back(seed);
+    }
+    for (size_t q = 0; q < queue.size(); ++q) {
+      const int x = queue[q] % 640, y = queue[q] / 640;
+      const int next[4][2] = {{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}};
+      for (const auto& n : next) {
+        if (n[0] < vx0 || n[0] > vx1 || n[1] < vy0 || n[1] > vy1) continue;
+        const int p = n[1] * 640 + n[0];
+        if (reach[size_t(p)] || before[size_t(p)] == 8) continue;
+        reach[size_t(p)] = true;
+        queue.push_back(p);
+      }
+    }
+    ASSERT_GT(queue.size(), 1000u) << "the fill from " << f.seed_x << "," << f.seed_y
+                                   << " should cover a large area";
+    setfillpattern(pattern, f.color);
+    floodfill(int16_t(f.seed_x), int16_t(f.seed_y), 8);
+    for (int y = 0; y < 480; ++y)
+      for (int x = 0; x < 640; ++x) {
+        const size_t p = size_t(y) * 640 + size_t(x);
+        const uint8_t want =
+            reach[p] ? ((pattern[y & 7] >> (7 - (x & 7))) & 1 ? f.color : 0) : before[p];
+        ASSERT_EQ(px(x, y), want) << "fill from " << f.seed_x << "," << f.seed_y << " at " << x
+                                  << "," << y << "\n"
+                                  << crop(x, y);
+      }
+  }
+}
