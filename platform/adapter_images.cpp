@@ -4,7 +4,9 @@
 // leftmost pixel.
 //
 // Eight pixels that lie wholly on the screen (inside the clip box) move as
-// one 64-bit word: one byte a pixel, the leftmost in the lowest byte.
+// one 64-bit word: one byte a pixel, the leftmost in the lowest byte. They
+// turn into plane bytes and back through tables, a pair of pixels or a plane
+// byte at a time.
 #include <algorithm>
 #include <bit>
 #include <cstdlib>
@@ -21,7 +23,6 @@ static_assert(std::endian::native == std::endian::little, "pixel words assume li
 
 constexpr int PLANES = 4;
 constexpr uint64_t LOW_BITS = 0x0101010101010101u;  // bit 0 of every byte
-constexpr uint64_t SPREAD = 0x8040201008040201u;    // byte j holds 1 << j
 
 uint16_t read_word(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
 
@@ -30,13 +31,47 @@ void write_word(uint8_t* p, uint16_t value) {
   p[1] = uint8_t(value >> 8);
 }
 
-// Colour bit `bit` of eight pixels as one plane byte, the first pixel in bit 7.
-uint8_t plane_byte(uint64_t pixels, int bit) {
-  return uint8_t((((pixels >> bit) & LOW_BITS) * SPREAD) >> 56);
+struct plane_tables {
+  // A plane byte as bit 0 of eight pixel bytes, bit 7 into the first pixel.
+  uint64_t spread[256];
+  // Two pixels (first in the high nibble) as the top two bits of the four
+  // plane bytes, the plane of colour bit 3 in the lowest byte.
+  uint32_t pair[256];
+};
+
+constexpr plane_tables make_tables() {
+  plane_tables t{};
+  for (int b = 0; b < 256; ++b) {
+    uint64_t v = 0;
+    for (int j = 0; j < 8; ++j)
+      if (b & (0x80 >> j)) v |= uint64_t(1) << (8 * j);
+    t.spread[b] = v;
+    uint32_t planes = 0;
+    for (int p = 0; p < PLANES; ++p) {
+      const int bit = 3 - p;
+      if ((b >> 4) >> bit & 1) planes |= uint32_t(0x80) << (8 * p);
+      if ((b & 15) >> bit & 1) planes |= uint32_t(0x40) << (8 * p);
+    }
+    t.pair[b] = planes;
+  }
+  return t;
 }
 
-// One plane byte as bit 0 of eight pixel bytes, bit 7 into the first pixel.
-uint64_t spread_byte(uint8_t plane) { return ((plane * SPREAD) >> 7) & LOW_BITS; }
+constexpr plane_tables TABLES = make_tables();
+
+// Eight pixels as their four plane bytes, colour bit 3 in the lowest byte.
+uint32_t planes_of(uint64_t pixels) {
+  constexpr uint64_t NIBBLES = 0x000F000F000F000Fu;
+  const uint64_t pairs = (pixels & NIBBLES) << 4 | (pixels >> 8 & NIBBLES);
+  return TABLES.pair[pairs & 0xFF] | TABLES.pair[pairs >> 16 & 0xFF] >> 2 |
+         TABLES.pair[pairs >> 32 & 0xFF] >> 4 | TABLES.pair[pairs >> 48 & 0xFF] >> 6;
+}
+
+// Eight pixels from their four plane bytes.
+uint64_t pixels_of(const uint8_t* planes, int plane_bytes) {
+  return TABLES.spread[planes[0]] << 3 | TABLES.spread[planes[plane_bytes]] << 2 |
+         TABLES.spread[planes[2 * plane_bytes]] << 1 | TABLES.spread[planes[3 * plane_bytes]];
+}
 
 uint8_t pixel_of(const uint8_t* planes, int plane_bytes, int col) {
   const uint8_t bit = uint8_t(0x80 >> (col & 7));
@@ -58,6 +93,32 @@ T combine(T pixel, T image, int16_t op, T colour_bits) {
       return ~image & colour_bits;
     default:
       return image;
+  }
+}
+
+template <int16_t OP>
+void put_groups_as(uint8_t* dst, const uint8_t* planes, int plane_bytes, int groups) {
+  for (int g = 0; g < groups; ++g) {
+    uint64_t pixels;
+    std::memcpy(&pixels, dst + 8 * g, 8);
+    pixels = combine<uint64_t>(pixels, pixels_of(planes + g, plane_bytes), OP, 0x0F * LOW_BITS);
+    std::memcpy(dst + 8 * g, &pixels, 8);
+  }
+}
+
+// One loop for each operation, so that the choice is not made per group.
+void put_groups(uint8_t* dst, const uint8_t* planes, int plane_bytes, int groups, int16_t op) {
+  switch (op) {
+    case ADAPTER_XOR:
+      return put_groups_as<ADAPTER_XOR>(dst, planes, plane_bytes, groups);
+    case ADAPTER_PUT_OR:
+      return put_groups_as<ADAPTER_PUT_OR>(dst, planes, plane_bytes, groups);
+    case ADAPTER_PUT_AND:
+      return put_groups_as<ADAPTER_PUT_AND>(dst, planes, plane_bytes, groups);
+    case ADAPTER_PUT_NOT:
+      return put_groups_as<ADAPTER_PUT_NOT>(dst, planes, plane_bytes, groups);
+    default:
+      return put_groups_as<ADAPTER_COPY>(dst, planes, plane_bytes, groups);
   }
 }
 
@@ -88,19 +149,32 @@ void getimage(int16_t left, int16_t top, int16_t right, int16_t bottom, void* bu
   const int x0 = adapter.vp.left + left;
   // Columns of the image that lie on the screen; the rest read as 0.
   const int first = std::max(0, -x0), last = std::min(width - 1, ADAPTER_SCREEN_WIDTH - 1 - x0);
+  // Groups of eight columns wholly on the screen, g_from..g_to.
+  const int g_from = (first + 7) / 8, g_to = (last + 1) / 8 - 1;
   for (int row = 0; row < height; ++row, out += PLANES * plane_bytes) {
     const int y = adapter.vp.top + top + row;
-    std::memset(out, 0, size_t(PLANES * plane_bytes));
-    if (y < 0 || y >= ADAPTER_SCREEN_HEIGHT) continue;
+    if (y < 0 || y >= ADAPTER_SCREEN_HEIGHT || first > last) {
+      std::memset(out, 0, size_t(PLANES * plane_bytes));
+      continue;
+    }
     const uint8_t* src = adapter_fb[y];
+    for (int g = g_from; g <= g_to; ++g) {
+      uint64_t pixels;
+      std::memcpy(&pixels, src + x0 + 8 * g, 8);
+      const uint32_t planes = planes_of(pixels);
+      out[g] = uint8_t(planes);
+      out[plane_bytes + g] = uint8_t(planes >> 8);
+      out[2 * plane_bytes + g] = uint8_t(planes >> 16);
+      out[3 * plane_bytes + g] = uint8_t(planes >> 24);
+    }
+    // The groups at the ends, partly off the screen or cut by the width.
     for (int g = 0; g < plane_bytes; ++g) {
-      const int from = std::max(8 * g, first), to = std::min(8 * g + 7, last);
-      if (from == 8 * g && to == 8 * g + 7) {
-        uint64_t pixels;
-        std::memcpy(&pixels, src + x0 + from, 8);
-        for (int p = 0; p < PLANES; ++p) out[p * plane_bytes + g] = plane_byte(pixels, 3 - p);
+      if (g >= g_from && g <= g_to) {
+        g = g_to;
         continue;
       }
+      for (int p = 0; p < PLANES; ++p) out[p * plane_bytes + g] = 0;
+      const int from = std::max(8 * g, first), to = std::min(8 * g + 7, last);
       for (int col = from; col <= to; ++col) {
         const uint8_t c = src[x0 + col];
         const uint8_t bit = uint8_t(0x80 >> (col & 7));
@@ -123,23 +197,17 @@ void putimage(int16_t left, int16_t top, const void* buffer, int16_t op) {
   const int first_col = std::max(0, clip.x0 - x0), last_col = std::min(width - 1, clip.x1 - x0);
   const int first_row = std::max(0, clip.y0 - y0), last_row = std::min(height - 1, clip.y1 - y0);
   if (first_col > last_col || first_row > last_row) return;
+  // Groups of eight image columns wholly inside the clip box; padding bits
+  // lie beyond last_col, so these never read them.
+  const int g_from = (first_col + 7) / 8, g_to = (last_col + 1) / 8 - 1;
   for (int row = first_row; row <= last_row; ++row) {
     const uint8_t* planes = in + size_t(row) * PLANES * size_t(plane_bytes);
     uint8_t* dst = adapter_fb[y0 + row];
-    int col = first_col;
-    // Padding bits lie beyond last_col, so whole groups never read them.
-    for (; col <= last_col; ++col) {
-      if ((col & 7) == 0 && col + 7 <= last_col) {
-        const int g = col / 8;
-        const uint64_t image = spread_byte(planes[g]) << 3 |
-                               spread_byte(planes[plane_bytes + g]) << 2 |
-                               spread_byte(planes[2 * plane_bytes + g]) << 1 |
-                               spread_byte(planes[3 * plane_bytes + g]);
-        uint64_t pixels;
-        std::memcpy(&pixels, dst + x0 + col, 8);
-        pixels = combine<uint64_t>(pixels, image, op, 0x0F * LOW_BITS);
-        std::memcpy(dst + x0 + col, &pixels, 8);
-        col += 7;
+    if (g_from <= g_to)
+      put_groups(dst + x0 + 8 * g_from, planes + g_from, plane_bytes, g_to - g_from + 1, op);
+    for (int col = first_col; col <= last_col; ++col) {
+      if (col >= 8 * g_from && col < 8 * (g_to + 1)) {
+        col = 8 * (g_to + 1) - 1;
         continue;
       }
       uint8_t& pixel = dst[x0 + col];

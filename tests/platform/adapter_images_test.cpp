@@ -2,6 +2,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <random>
+#include <vector>
+
 #include <vector>
 
 #include "adapter_fixture.h"
@@ -153,3 +156,69 @@ TEST_F(adapter_on, putimage_is_clipped_to_the_viewport_and_marks_only_that) {
 }
 
 }  // namespace
+
+// Images of every width from 1 to 27 columns, at every alignment to the
+// groups of eight, partly off the screen or cut by the viewport, for every
+// put operation: the bytes and the pixels of a plain pixel-by-pixel model.
+TEST_F(adapter_on, images_at_every_width_and_alignment_match_the_pixel_model) {
+  std::mt19937 rng(5);
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x) putpixel(int16_t(x), int16_t(y), int16_t(rng() % 16));
+  std::vector<uint8_t> screen(adapter_screen(), adapter_screen() + 640 * 480);
+  auto model_pixel = [&](int x, int y) -> uint8_t {
+    return x < 0 || y < 0 || x >= 640 || y >= 480 ? 0 : screen[size_t(y) * 640 + size_t(x)];
+  };
+  const int16_t ops[] = {ADAPTER_COPY, ADAPTER_XOR, ADAPTER_PUT_OR, ADAPTER_PUT_AND,
+                         ADAPTER_PUT_NOT};
+  for (int width = 1; width <= 27; ++width) {
+    const int left = int(rng() % 700) - 30, top = int(rng() % 500) - 10, height = 3;
+    std::vector<uint8_t> buffer(imagesize(0, 0, int16_t(width - 1), int16_t(height - 1)));
+    getimage(int16_t(left), int16_t(top), int16_t(left + width - 1), int16_t(top + height - 1),
+             buffer.data());
+    const int plane_bytes = (width + 7) / 8;
+    for (int row = 0; row < height; ++row)
+      for (int col = 0; col < width; ++col)
+        for (int p = 0; p < 4; ++p) {
+          const uint8_t byte = buffer[4 + size_t((row * 4 + p) * plane_bytes + col / 8)];
+          const int bit = byte >> (7 - col % 8) & 1;
+          ASSERT_EQ(bit, model_pixel(left + col, top + row) >> (3 - p) & 1)
+              << "width " << width << " at " << left << "," << top << ", column " << col << ", row "
+              << row << ", plane " << p;
+        }
+    // Put back at a place that starts at another alignment, in a viewport
+    // that cuts it.
+    const int at_x = 100 + width * 7 % 8, at_y = 200;
+    setviewport(int16_t(at_x + 2), 0, 639, 479, 1);
+    for (int16_t op : ops) {
+      putimage(int16_t(-2), int16_t(at_y), buffer.data(), op);
+      for (int row = 0; row < height; ++row)
+        for (int col = 0; col < width; ++col) {
+          const int x = at_x + col, y = at_y + row;
+          const uint8_t was = screen[size_t(y) * 640 + size_t(x)];
+          const uint8_t img = model_pixel(left + col, top + row);
+          uint8_t want = img;
+          if (col < 2)
+            want = was;  // left of the viewport
+          else if (op == ADAPTER_XOR)
+            want = was ^ img;
+          else if (op == ADAPTER_PUT_OR)
+            want = was | img;
+          else if (op == ADAPTER_PUT_AND)
+            want = was & img;
+          else if (op == ADAPTER_PUT_NOT)
+            want = ~img & 15;
+          ASSERT_EQ(px(x, y), want) << "width " << width << ", op " << op << ", column " << col;
+        }
+      ASSERT_EQ(px(at_x + width, at_y), screen[size_t(at_y) * 640 + size_t(at_x + width)]);
+      // Undo, so that every operation starts from the same screen.
+      for (int row = 0; row < height; ++row)
+        for (int col = 0; col < width; ++col) {
+          const int x = at_x + col, y = at_y + row;
+          setviewport(0, 0, 639, 479, 1);
+          putpixel(int16_t(x), int16_t(y), screen[size_t(y) * 640 + size_t(x)]);
+        }
+      setviewport(int16_t(at_x + 2), 0, 639, 479, 1);
+    }
+    setviewport(0, 0, 639, 479, 1);
+  }
+}
