@@ -97,7 +97,12 @@ void fillpoly(int16_t count, const int16_t* points) {
   }
   if (xmin_drawn <= xmax_drawn)
     display_mark(int16_t(xmin_drawn), int16_t(ymin), int16_t(xmax_drawn), int16_t(ymax));
-  drawpoly(count, points);
+  // The fill closes the polygon, and so does its outline.
+  static std::vector<int16_t> closed;
+  closed.assign(points, points + 2 * count);
+  closed.push_back(points[0]);
+  closed.push_back(points[1]);
+  drawpoly(int16_t(count + 1), closed.data());
 }
 
 namespace {

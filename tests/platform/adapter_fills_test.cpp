@@ -49,6 +49,34 @@ TEST_F(adapter_on, fillpoly_fills_then_outlines_in_the_drawing_colour) {
   EXPECT_EQ(px(31, 320), 7);
 }
 
+// An open point list is outlined closed, exactly as drawpoly outlines the
+// closed list, in copy and in XOR mode (where the vertex that closes the
+// list must not be toggled twice).
+TEST_F(adapter_on, fillpoly_outlines_an_open_list_as_drawpoly_the_closed_one) {
+  const int16_t open_list[] = {300, 60, 380, 90, 320, 170};
+  const int16_t closed_list[] = {300, 60, 380, 90, 320, 170, 300, 60};
+  for (int16_t mode : {ADAPTER_COPY, ADAPTER_XOR}) {
+    std::vector<uint8_t> pictures[2];
+    for (int closed = 0; closed < 2; ++closed) {
+      setwritemode(ADAPTER_COPY);
+      setfillstyle(ADAPTER_FILL_SOLID, 7);
+      bar(0, 0, 639, 479);
+      setwritemode(mode);
+      setcolor(5);
+      setfillstyle(ADAPTER_FILL_SOLID, 10);
+      if (closed)
+        fillpoly(4, closed_list);
+      else
+        fillpoly(3, open_list);
+      pictures[closed].assign(adapter_screen(), adapter_screen() + 640 * 480);
+    }
+    EXPECT_TRUE(pictures[0] == pictures[1]) << "write mode " << mode;
+    const uint8_t outline = mode == ADAPTER_XOR ? 10 ^ 5 : 5;
+    EXPECT_EQ(px(310, 115), outline) << "the closing edge, mode " << mode << "\n" << crop(310, 115);
+    EXPECT_EQ(px(300, 60), outline) << "the first vertex, mode " << mode << "\n" << crop(300, 60);
+  }
+}
+
 TEST_F(adapter_on, fillpoly_at_the_viewport_edge_leaves_the_outside_untouched) {
   pc::setviewport(100, 100, 199, 199, 1);
   pc::setcolor(0);
@@ -220,8 +248,8 @@ TEST_F(adapter_on, floodfill_reaches_what_a_plain_search_reaches_fill_after_fill
         queue.push_back(p);
       }
     }
-    ASSERT_GT(queue.size(), 1000u) << "the fill from " << f.seed_x << "," << f.seed_y
-                                   << " should cover a large area";
+    ASSERT_GT(queue.size(), 1000u)
+        << "the fill from " << f.seed_x << "," << f.seed_y << " should cover a large area";
     setfillpattern(pattern, f.color);
     floodfill(int16_t(f.seed_x), int16_t(f.seed_y), 8);
     for (int y = 0; y < 480; ++y)
