@@ -85,5 +85,3 @@ void panel_text_line(benchmark::State& state) {
 BENCHMARK(panel_text_line);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -164,6 +164,7 @@ uint8_t visited[ADAPTER_SCREEN_HEIGHT][ADAPTER_SCREEN_WIDTH];
 std::vector<fill_span> filled;  // this fill's spans, to clear visited
 struct fill_seed {
   int16_t x, y;
+  int16_t from_y, from_x0, from_x1;  // the span whose neighbour it is, filled already
 };
 std::vector<fill_seed> seeds;  // pixels whose spans are still to fill
 
@@ -182,7 +183,7 @@ void floodfill(int16_t x, int16_t y, int16_t border) {
   auto row = [&](int ry) { return fill_row{adapter_fb[ry], visited[ry], ONES * wall}; };
   filled.clear();
   seeds.clear();
-  seeds.push_back({int16_t(sx), int16_t(sy)});
+  seeds.push_back({int16_t(sx), int16_t(sy), -1, 0, -1});
   int bx0 = sx, by0 = sy, bx1 = sx, by1 = sy;
   while (!seeds.empty()) {
     const fill_seed s = seeds.back();
@@ -202,9 +203,21 @@ void floodfill(int16_t x, int16_t y, int16_t border) {
     for (int ny : {s.y - 1, s.y + 1}) {
       if (ny < clip.y0 || ny > clip.y1) continue;
       const fill_row n = row(ny);
-      for (int px = n.find(left, right, true); px <= right;
-           px = n.find(n.find(px, right, false), right, true))
-        seeds.push_back({int16_t(px), int16_t(ny)});
+      // The span this one grew from is all visited: only beyond its ends
+      // can that row hold open pixels.
+      int from = left, to = right;
+      if (ny == s.from_y) {
+        if (left >= s.from_x0)
+          from = std::max(left, s.from_x1 + 1);
+        else
+          to = s.from_x0 - 1;  // and beyond its right end below, if the span reaches there
+      }
+      for (int px = n.find(from, to, true); px <= to; px = n.find(n.find(px, to, false), to, true))
+        seeds.push_back({int16_t(px), int16_t(ny), s.y, int16_t(left), int16_t(right)});
+      if (ny == s.from_y && left < s.from_x0 && right > s.from_x1)
+        for (int px = n.find(s.from_x1 + 1, right, true); px <= right;
+             px = n.find(n.find(px, right, false), right, true))
+          seeds.push_back({int16_t(px), int16_t(ny), s.y, int16_t(left), int16_t(right)});
     }
   }
   for (const fill_span& f : filled) std::memset(&visited[f.y][f.x0], 0, size_t(f.x1 - f.x0 + 1));
