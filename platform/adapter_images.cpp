@@ -4,9 +4,9 @@
 // leftmost pixel.
 //
 // Eight pixels that lie wholly on the screen (inside the clip box) move as
-// one 64-bit word: one byte a pixel, the leftmost in the lowest byte. They
-// turn into plane bytes and back through tables, a pair of pixels or a plane
-// byte at a time.
+// one 64-bit word: one byte a pixel, the leftmost in the lowest byte. A
+// multiplication gathers one plane byte from such a word; a table spreads a
+// plane byte back over eight pixels.
 #include <algorithm>
 #include <bit>
 #include <cstdlib>
@@ -31,46 +31,31 @@ void write_word(uint8_t* p, uint16_t value) {
   p[1] = uint8_t(value >> 8);
 }
 
-struct plane_tables {
-  // A plane byte as bit 0 of eight pixel bytes, bit 7 into the first pixel.
-  uint64_t spread[256];
-  // Two pixels (first in the high nibble) as the top two bits of the four
-  // plane bytes, the plane of colour bit 3 in the lowest byte.
-  uint32_t pair[256];
-};
-
-constexpr plane_tables make_tables() {
-  plane_tables t{};
-  for (int b = 0; b < 256; ++b) {
-    uint64_t v = 0;
+// A plane byte as bit 0 of eight pixel bytes, bit 7 into the first pixel.
+constexpr auto SPREAD = [] {
+  struct table {
+    uint64_t of[256];
+  } t{};
+  for (int b = 0; b < 256; ++b)
     for (int j = 0; j < 8; ++j)
-      if (b & (0x80 >> j)) v |= uint64_t(1) << (8 * j);
-    t.spread[b] = v;
-    uint32_t planes = 0;
-    for (int p = 0; p < PLANES; ++p) {
-      const int bit = 3 - p;
-      if ((b >> 4) >> bit & 1) planes |= uint32_t(0x80) << (8 * p);
-      if ((b & 15) >> bit & 1) planes |= uint32_t(0x40) << (8 * p);
-    }
-    t.pair[b] = planes;
-  }
+      if (b & (0x80 >> j)) t.of[b] |= uint64_t(1) << (8 * j);
   return t;
-}
+}();
 
-constexpr plane_tables TABLES = make_tables();
-
-// Eight pixels as their four plane bytes, colour bit 3 in the lowest byte.
+// Eight pixels as their four plane bytes, colour bit 3 in the lowest byte:
+// one multiplication gathers a bit of every pixel into one byte.
 uint32_t planes_of(uint64_t pixels) {
-  constexpr uint64_t NIBBLES = 0x000F000F000F000Fu;
-  const uint64_t pairs = (pixels & NIBBLES) << 4 | (pixels >> 8 & NIBBLES);
-  return TABLES.pair[pairs & 0xFF] | TABLES.pair[pairs >> 16 & 0xFF] >> 2 |
-         TABLES.pair[pairs >> 32 & 0xFF] >> 4 | TABLES.pair[pairs >> 48 & 0xFF] >> 6;
+  constexpr uint64_t GATHER = 0x8040201008040201u;  // pixel j's bit to bit 7 - j of the top byte
+  uint32_t planes = 0;
+  for (int p = 0; p < PLANES; ++p)
+    planes |= uint32_t(((pixels >> (3 - p)) & LOW_BITS) * GATHER >> 56) << (8 * p);
+  return planes;
 }
 
 // Eight pixels from their four plane bytes.
 uint64_t pixels_of(const uint8_t* planes, int plane_bytes) {
-  return TABLES.spread[planes[0]] << 3 | TABLES.spread[planes[plane_bytes]] << 2 |
-         TABLES.spread[planes[2 * plane_bytes]] << 1 | TABLES.spread[planes[3 * plane_bytes]];
+  return SPREAD.of[planes[0]] << 3 | SPREAD.of[planes[plane_bytes]] << 2 |
+         SPREAD.of[planes[2 * plane_bytes]] << 1 | SPREAD.of[planes[3 * plane_bytes]];
 }
 
 uint8_t pixel_of(const uint8_t* planes, int plane_bytes, int col) {
