@@ -40,8 +40,11 @@ beugung_test_binary(graphics 2 test_support_graphics)
 beugung_test_binary(interaction 3 test_support_interaction)
 beugung_test_binary(lesson 4 test_support_lesson PNG::PNG)
 
-# The lesson's tests start the recorder and the window program themselves.
+# The lesson's tests start the recorder and the window program themselves,
+# and read the recorder's pictures back with the image libraries' decoders.
 add_dependencies(lesson_tests beugung-record)
+target_sources(lesson_tests PRIVATE tests/support/picture_files.cpp)
+target_link_libraries(lesson_tests PRIVATE GIF::GIF)
 if(BEUGUNG_HAVE_WINDOW)
   add_dependencies(lesson_tests beugung)
 endif()
