@@ -119,22 +119,32 @@ uint64_t load8(const uint8_t* p) {
 // 0x80 in each byte of v that is 0, exactly (no borrow between bytes).
 uint64_t zero_bytes(uint64_t v) { return ~(((v & LOW7) + LOW7) | v | LOW7); }
 
+// The top bit of a pixel byte, free since colours take four bits: the flood
+// fill marks the pixels it has reached with it and fills them when it knows
+// them all, so the map needs no memory of its own and no clearing.
+constexpr uint8_t REACHED = 0x80;
+
 // The flood fill's view of one row: a pixel is open while it is not the
-// border colour and this fill has not been there yet.
+// border colour and the fill has not reached it yet.
 struct fill_row {
   const uint8_t* pixels;
-  const uint8_t* visited;
   uint64_t wall;  // the border colour in every byte
 
   // 0x80 in each byte of the eight pixels from x that are not open.
   uint64_t blocked8(int x) const {
-    return zero_bytes(load8(pixels + x) ^ wall) | load8(visited + x) << 7;
+    const uint64_t v = load8(pixels + x);
+    return zero_bytes(v ^ wall) | (v & ONES * REACHED);
   }
-  bool open(int x) const { return pixels[x] != uint8_t(wall) && !visited[x]; }
+  bool open(int x) const { return pixels[x] != uint8_t(wall) && !(pixels[x] & REACHED); }
 
   // The first x in from..to whose openness is `want`; to + 1 when none.
   int find(int from, int to, bool want) const {
     int x = from;
+    // Sixteen pixels a test while there is nothing to find: long spans.
+    for (; x + 15 <= to; x += 16) {
+      const uint64_t a = blocked8(x), b = blocked8(x + 8);
+      if (want ? (a & b) != ONES << 7 : (a | b) != 0) break;
+    }
     for (; x + 7 <= to; x += 8) {
       const uint64_t hit = want ? ~blocked8(x) & (ONES << 7) : blocked8(x);
       if (hit != 0) return x + std::countr_zero(hit) / 8;
@@ -154,24 +164,45 @@ struct fill_row {
   }
 };
 
+void mark_reached(uint8_t* row, int x0, int x1) {
+  int x = x0;
+  for (; x + 7 <= x1; x += 8) {
+    const uint64_t v = load8(row + x) | ONES * REACHED;
+    std::memcpy(row + x, &v, 8);
+  }
+  for (; x <= x1; ++x) row[x] |= REACHED;
+}
+
 struct fill_span {
   int16_t y, x0, x1;
 };
 
-// 1 where the fill in progress has been; all 0 between fills, since each
-// fill clears the spans it set, so no fill pays for the whole screen.
-uint8_t visited[ADAPTER_SCREEN_HEIGHT][ADAPTER_SCREEN_WIDTH];
-std::vector<fill_span> filled;  // this fill's spans, to clear visited
+std::vector<fill_span> filled;  // the spans reached, to fill at the end
 struct fill_seed {
-  int16_t x, y;
+  // Pixels x..x_last of row y were open when the seed was found: since a
+  // span always takes all the open pixels it touches, they still are
+  // exactly when x is.
+  int16_t x, x_last, y;
   int16_t from_y, from_x0, from_x1;  // the span whose neighbour it is, filled already
 };
 std::vector<fill_seed> seeds;  // pixels whose spans are still to fill
 
+// A seed for every run of open pixels of row ny within from..to, found
+// beside the span y, x0..x1.
+void push_runs(const fill_row& n, int from, int to, int ny, int y, int x0, int x1) {
+  for (int px = n.find(from, to, true); px <= to;) {
+    const int end = n.find(px, to, false);
+    seeds.push_back(
+        {int16_t(px), int16_t(end - 1), int16_t(ny), int16_t(y), int16_t(x0), int16_t(x1)});
+    px = n.find(end, to, true);
+  }
+}
+
 }  // namespace
 
-// Spans with a visited map: filled pixels may keep their colour (or get the
-// border colour through a pattern), so the colour alone cannot tell what is done.
+// Spans with a mark of their own: filled pixels may keep their colour (or get
+// the border colour through a pattern), so the colour alone cannot tell what
+// is done. The cost follows the area filled, never the screen.
 void floodfill(int16_t x, int16_t y, int16_t border) {
   if (!adapter_drawing_allowed()) return;
   const adapter_clip_box clip = adapter_clip();
@@ -180,10 +211,10 @@ void floodfill(int16_t x, int16_t y, int16_t border) {
   const uint8_t wall = uint8_t(border & 0x0F);
   if (adapter_fb[sy][sx] == wall) return;
 
-  auto row = [&](int ry) { return fill_row{adapter_fb[ry], visited[ry], ONES * wall}; };
+  auto row = [&](int ry) { return fill_row{adapter_fb[ry], ONES * wall}; };
   filled.clear();
   seeds.clear();
-  seeds.push_back({int16_t(sx), int16_t(sy), -1, 0, -1});
+  seeds.push_back({int16_t(sx), int16_t(sx), int16_t(sy), -1, 0, -1});
   int bx0 = sx, by0 = sy, bx1 = sx, by1 = sy;
   while (!seeds.empty()) {
     const fill_seed s = seeds.back();
@@ -191,9 +222,8 @@ void floodfill(int16_t x, int16_t y, int16_t border) {
     const fill_row r = row(s.y);
     if (!r.open(s.x)) continue;
     const int left = r.find_left(s.x, clip.x0, false) + 1;
-    const int right = r.find(s.x, clip.x1, false) - 1;
-    std::memset(&visited[s.y][left], 1, size_t(right - left + 1));
-    adapter_fill_span(s.y, int16_t(left), int16_t(right));
+    const int right = r.find(s.x_last, clip.x1, false) - 1;
+    mark_reached(adapter_fb[s.y], left, right);
     filled.push_back({s.y, int16_t(left), int16_t(right)});
     bx0 = std::min(bx0, left);
     bx1 = std::max(bx1, right);
@@ -212,15 +242,12 @@ void floodfill(int16_t x, int16_t y, int16_t border) {
         else
           to = s.from_x0 - 1;  // and beyond its right end below, if the span reaches there
       }
-      for (int px = n.find(from, to, true); px <= to; px = n.find(n.find(px, to, false), to, true))
-        seeds.push_back({int16_t(px), int16_t(ny), s.y, int16_t(left), int16_t(right)});
+      push_runs(n, from, to, ny, s.y, left, right);
       if (ny == s.from_y && left < s.from_x0 && right > s.from_x1)
-        for (int px = n.find(s.from_x1 + 1, right, true); px <= right;
-             px = n.find(n.find(px, right, false), right, true))
-          seeds.push_back({int16_t(px), int16_t(ny), s.y, int16_t(left), int16_t(right)});
+        push_runs(n, s.from_x1 + 1, right, ny, s.y, left, right);
     }
   }
-  for (const fill_span& f : filled) std::memset(&visited[f.y][f.x0], 0, size_t(f.x1 - f.x0 + 1));
+  for (const fill_span& f : filled) adapter_fill_span(f.y, f.x0, f.x1);
   display_mark(int16_t(bx0), int16_t(by0), int16_t(bx1), int16_t(by1));
 }
 
