@@ -12,8 +12,8 @@
 #include "bench/limits.h"
 #include "platform/adapter.h"
 #include "platform/display.h"
-#include "platform/headless.h"
 #include "platform/gif_lzw.h"
+#include "platform/headless.h"
 
 namespace {
 
