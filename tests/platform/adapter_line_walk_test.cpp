@@ -1,7 +1,8 @@
-// Lines are clipped once per line; a plain model that walks every step and
-// tests every pixel against the clip box must agree with them on every pixel
-// and on the changed box, whatever the slope, clipping, thickness, pattern or
-// write mode.
+// Lines and arcs are clipped once per figure, not per pixel. Lines agree
+// with a plain model that walks every step and tests every pixel against the
+// clip box, on every pixel and on the changed box, whatever the slope,
+// clipping, thickness, pattern or write mode; a clipped arc agrees with the
+// whole arc inside the viewport.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -137,6 +138,45 @@ TEST_F(adapter_on, clipped_lines_light_the_pixels_of_the_step_by_step_walk) {
         EXPECT_EQ(marked.y1, m.written.y1) << what;
       }
     }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// An arc cut by the viewport lights inside it exactly the pixels of the
+// whole arc, and nothing outside; thin and thick, whole and partial.
+TEST_F(adapter_on, clipped_arcs_light_the_pixels_of_the_whole_arc_inside) {
+  struct arc_case {
+    int16_t cx, cy, start, end, rx, ry, thickness;
+  };
+  const arc_case cases[] = {
+      {200, 200, 0, 360, 90, 90, ADAPTER_THIN},    {200, 200, 277, 83, 90, 90, ADAPTER_THICK},
+      {150, 260, 315, 45, 140, 70, ADAPTER_THICK}, {260, 180, 10, 200, 40, 120, ADAPTER_THIN},
+      {210, 230, 0, 360, 3, 3, ADAPTER_THICK},
+  };
+  const box cut = {170, 150, 280, 290};  // through every arc above
+  for (const arc_case& c : cases) {
+    setviewport(0, 0, 639, 479, 1);
+    setfillstyle(ADAPTER_FILL_SOLID, 7);
+    bar(0, 0, 639, 479);
+    setlinestyle(ADAPTER_LINE_SOLID, 0, c.thickness);
+    setcolor(5);
+    ellipse(c.cx, c.cy, c.start, c.end, c.rx, c.ry);
+    const std::vector<uint8_t> whole(adapter_screen(), adapter_screen() + 640 * 480);
+    bar(0, 0, 639, 479);
+    setviewport(int16_t(cut.x0), int16_t(cut.y0), int16_t(cut.x1), int16_t(cut.y1), 1);
+    ellipse(int16_t(c.cx - cut.x0), int16_t(c.cy - cut.y0), c.start, c.end, c.rx, c.ry);
+    for (int y = 0; y < 480; ++y)
+      for (int x = 0; x < 640; ++x) {
+        const bool in = x >= cut.x0 && x <= cut.x1 && y >= cut.y0 && y <= cut.y1;
+        const uint8_t want = in ? whole[size_t(y) * 640 + size_t(x)] : 7;
+        ASSERT_EQ(px(x, y), want) << "arc at " << c.cx << "," << c.cy << " radii " << c.rx << ","
+                                  << c.ry << " from " << c.start << " to " << c.end << ", pixel "
+                                  << x << "," << y << "\n"
+                                  << crop(x, y);
+      }
   }
 }
 
