@@ -17,8 +17,8 @@
 
 namespace {
 
-constexpr int W = ADAPTER_SCREEN_WIDTH;
-constexpr int H = ADAPTER_SCREEN_HEIGHT;
+constexpr int W = pc::ADAPTER_SCREEN_WIDTH;
+constexpr int H = pc::ADAPTER_SCREEN_HEIGHT;
 
 uint8_t limit_fb[H][W];  // where the limits write
 
@@ -26,18 +26,18 @@ void graphics() {
   static bool on = false;
   if (on) return;
   on = true;
-  platform_use_headless_display();
-  registerfarbgidriver(adapter_vga_driver);
-  int16_t driver = DETECT, mode = 0;
-  initgraph(&driver, &mode, "");
+  pc::platform_use_headless_display();
+  pc::registerfardriver(pc::adapter_vga_driver);
+  int16_t driver = pc::DETECT, mode = 0;
+  pc::initgraph(&driver, &mode, "");
 }
 
 void reset_attributes() {
-  setviewport(0, 0, W - 1, H - 1, 1);
-  setwritemode(ADAPTER_COPY);
-  setlinestyle(ADAPTER_LINE_SOLID, 0, ADAPTER_THIN);
-  setcolor(15);
-  cleardevice();
+  pc::setviewport(0, 0, W - 1, H - 1, 1);
+  pc::setwritemode(pc::ADAPTER_COPY);
+  pc::setlinestyle(pc::ADAPTER_LINE_SOLID, 0, pc::ADAPTER_THIN);
+  pc::setcolor(15);
+  pc::cleardevice();
   std::memset(limit_fb, 0, sizeof limit_fb);
 }
 
@@ -97,7 +97,7 @@ void tight_line(const segment& s, uint8_t color) {
 
 // The limit must light the very pixels the primitive lights.
 void check_same_pixels(benchmark::State& state) {
-  if (std::memcmp(adapter_screen(), limit_fb, sizeof limit_fb) != 0)
+  if (std::memcmp(pc::adapter_screen(), limit_fb, sizeof limit_fb) != 0)
     state.SkipWithError("the limit does not write the primitive's pixels");
 }
 
@@ -105,14 +105,14 @@ template <int16_t THICKNESS, int16_t MODE>
 void adapter_lines(benchmark::State& state) {
   graphics();
   reset_attributes();
-  setlinestyle(ADAPTER_LINE_SOLID, 0, THICKNESS);
-  setwritemode(MODE);
-  for (const segment& s : lines()) line(s.x1, s.y1, s.x2, s.y2);
+  pc::setlinestyle(pc::ADAPTER_LINE_SOLID, 0, THICKNESS);
+  pc::setwritemode(MODE);
+  for (const segment& s : lines()) pc::line(s.x1, s.y1, s.x2, s.y2);
   for (const segment& s : lines())
-    tight_line<THICKNESS == ADAPTER_THICK, MODE == ADAPTER_XOR>(s, 15);
+    tight_line<THICKNESS == pc::ADAPTER_THICK, MODE == pc::ADAPTER_XOR>(s, 15);
   check_same_pixels(state);
   for (auto _ : state) {
-    for (const segment& s : lines()) line(s.x1, s.y1, s.x2, s.y2);
+    for (const segment& s : lines()) pc::line(s.x1, s.y1, s.x2, s.y2);
     benchmark::ClobberMemory();
   }
   reset_attributes();
@@ -126,11 +126,11 @@ void tight_lines(benchmark::State& state) {
   }
 }
 
-void lines_thin(benchmark::State& s) { adapter_lines<ADAPTER_THIN, ADAPTER_COPY>(s); }
+void lines_thin(benchmark::State& s) { adapter_lines<pc::ADAPTER_THIN, pc::ADAPTER_COPY>(s); }
 void lines_thin_limit(benchmark::State& s) { tight_lines<false, false>(s); }
-void lines_thick(benchmark::State& s) { adapter_lines<ADAPTER_THICK, ADAPTER_COPY>(s); }
+void lines_thick(benchmark::State& s) { adapter_lines<pc::ADAPTER_THICK, pc::ADAPTER_COPY>(s); }
 void lines_thick_limit(benchmark::State& s) { tight_lines<true, false>(s); }
-void lines_thick_xor(benchmark::State& s) { adapter_lines<ADAPTER_THICK, ADAPTER_XOR>(s); }
+void lines_thick_xor(benchmark::State& s) { adapter_lines<pc::ADAPTER_THICK, pc::ADAPTER_XOR>(s); }
 void lines_thick_xor_limit(benchmark::State& s) { tight_lines<true, true>(s); }
 
 void flood_fill_screen(benchmark::State& state) {
@@ -138,9 +138,9 @@ void flood_fill_screen(benchmark::State& state) {
   reset_attributes();
   int16_t color = 1;
   for (auto _ : state) {
-    setfillstyle(ADAPTER_FILL_SOLID, color);
+    pc::setfillstyle(pc::ADAPTER_FILL_SOLID, color);
     color = int16_t(color % 14 + 1);
-    floodfill(320, 240, 15);
+    pc::floodfill(320, 240, 15);
   }
 }
 
@@ -156,15 +156,15 @@ void memset_screen(benchmark::State& state) {
 void flood_fill_one_pixel(benchmark::State& state) {
   graphics();
   reset_attributes();
-  putpixel(99, 100, 15);
-  putpixel(101, 100, 15);
-  putpixel(100, 99, 15);
-  putpixel(100, 101, 15);
+  pc::putpixel(99, 100, 15);
+  pc::putpixel(101, 100, 15);
+  pc::putpixel(100, 99, 15);
+  pc::putpixel(100, 101, 15);
   int16_t color = 1;
   for (auto _ : state) {
-    setfillstyle(ADAPTER_FILL_SOLID, color);
+    pc::setfillstyle(pc::ADAPTER_FILL_SOLID, color);
     color = int16_t(color % 14 + 1);
-    floodfill(100, 100, 15);
+    pc::floodfill(100, 100, 15);
   }
 }
 
@@ -177,17 +177,17 @@ void image_round_trip(benchmark::State& state) {
   reset_attributes();
   for (int y = IMG_TOP; y <= IMG_BOTTOM; ++y)
     for (int x = IMG_LEFT; x <= IMG_RIGHT; ++x)
-      putpixel(int16_t(x), int16_t(y), int16_t((x ^ y) & 15));
-  std::vector<uint8_t> buffer(imagesize(IMG_LEFT, IMG_TOP, IMG_RIGHT, IMG_BOTTOM));
+      pc::putpixel(int16_t(x), int16_t(y), int16_t((x ^ y) & 15));
+  std::vector<uint8_t> buffer(pc::imagesize(IMG_LEFT, IMG_TOP, IMG_RIGHT, IMG_BOTTOM));
   for (auto _ : state) {
-    getimage(IMG_LEFT, IMG_TOP, IMG_RIGHT, IMG_BOTTOM, buffer.data());
-    putimage(IMG_LEFT, IMG_TOP, buffer.data(), OP);
+    pc::getimage(IMG_LEFT, IMG_TOP, IMG_RIGHT, IMG_BOTTOM, buffer.data());
+    pc::putimage(IMG_LEFT, IMG_TOP, buffer.data(), OP);
     benchmark::ClobberMemory();
   }
 }
 
-void image_copy(benchmark::State& s) { image_round_trip<ADAPTER_COPY>(s); }
-void image_xor(benchmark::State& s) { image_round_trip<ADAPTER_XOR>(s); }
+void image_copy(benchmark::State& s) { image_round_trip<pc::ADAPTER_COPY>(s); }
+void image_xor(benchmark::State& s) { image_round_trip<pc::ADAPTER_XOR>(s); }
 
 void image_memcpy(benchmark::State& state) {
   const int w = IMG_RIGHT - IMG_LEFT + 1;
@@ -235,7 +235,7 @@ void gif_own_encoder(benchmark::State& state) {
   for (auto _ : state) {
     out.clear();
     for (const gif_frame_pixels& f : gif_frames())
-      gif_lzw_encode(f.pixels.data(), f.pixels.size(), UNCHANGED, &out);
+      pc::gif_lzw_encode(f.pixels.data(), f.pixels.size(), UNCHANGED, &out);
     bytes = out.size();
     benchmark::DoNotOptimize(out.data());
   }

@@ -15,13 +15,13 @@
 namespace {
 
 constexpr uint64_t MS = 1000000;
-constexpr display_rect WHOLE = {0, 0, 639, 479};
+constexpr pc::display_rect WHOLE = {0, 0, 639, 479};
 
 std::string gif_path(const char* name) {
   return std::string(BEUGUNG_BINARY_DIR) + "/gif_writer_test_" + name + ".gif";
 }
 
-uint32_t rgb_of(uint8_t color) { return adapter_palette_rgb[color & 15]; }
+uint32_t rgb_of(uint8_t color) { return pc::adapter_palette_rgb[color & 15]; }
 
 ::testing::AssertionResult shows(const std::vector<gif_moment>& gif, uint32_t t_cs,
                                  const std::vector<uint8_t>& screen) {
@@ -58,10 +58,10 @@ TEST(gif_writer, decodes_to_every_screen_it_was_given) {
   }
   const std::string path = gif_path("screens");
   const std::vector<uint8_t> black(640 * 480, 0);
-  ASSERT_TRUE(gif_begin(path.c_str(), black.data(), 0)) << gif_error();
+  ASSERT_TRUE(pc::gif_begin(path.c_str(), black.data(), 0)) << pc::gif_error();
   for (size_t k = 0; k < screens.size(); ++k)
-    gif_frame(screens[k].data(), &WHOLE, 1, (k + 1) * 100 * MS);
-  ASSERT_TRUE(gif_end((screens.size() + 1) * 100 * MS)) << gif_error();
+    pc::gif_frame(screens[k].data(), &WHOLE, 1, (k + 1) * 100 * MS);
+  ASSERT_TRUE(pc::gif_end((screens.size() + 1) * 100 * MS)) << pc::gif_error();
 
   std::string error;
   const std::vector<gif_moment> gif = read_gif_moments(path, &error);
@@ -88,17 +88,17 @@ TEST(gif_writer, each_picture_stands_as_long_as_the_screen_did) {
   for (const timing_case& c : cases) {
     const std::string path = gif_path("timing");
     std::vector<uint8_t> screen(640 * 480, 0);
-    ASSERT_TRUE(gif_begin(path.c_str(), screen.data(), 0)) << gif_error();
+    ASSERT_TRUE(pc::gif_begin(path.c_str(), screen.data(), 0)) << pc::gif_error();
     std::vector<std::vector<uint8_t>> pictures = {screen};
     for (size_t k = 0; k < c.change_ms.size(); ++k) {
       screen[k * 700 + 5] = uint8_t(k + 1);
-      const display_rect r = {0, 0, 639, 479};
-      gif_frame(screen.data(), &r, 1, c.change_ms[k] * MS);
+      const pc::display_rect r = {0, 0, 639, 479};
+      pc::gif_frame(screen.data(), &r, 1, c.change_ms[k] * MS);
       // A present that changed nothing the GIF shows adds no frame.
-      gif_frame(screen.data(), &r, 1, c.change_ms[k] * MS + 5 * MS);
+      pc::gif_frame(screen.data(), &r, 1, c.change_ms[k] * MS + 5 * MS);
       pictures.push_back(screen);
     }
-    ASSERT_TRUE(gif_end(c.end_ms * MS)) << gif_error();
+    ASSERT_TRUE(pc::gif_end(c.end_ms * MS)) << pc::gif_error();
     std::string error;
     const std::vector<gif_moment> gif = read_gif_moments(path, &error);
     std::vector<uint32_t> delays;

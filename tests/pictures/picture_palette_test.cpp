@@ -37,16 +37,14 @@ class recording_palette : public ::testing::Test {
 
 TEST_F(recording_palette, a_gif_frame_after_a_colour_change_repaints_all_in_the_new_colours) {
   const std::string path = std::string(BEUGUNG_BINARY_DIR) + "/recording_palette_test.gif";
-  ASSERT_TRUE(pc::gif_begin(path.c_str()));
-  const pc::display_rect all = {0, 0, 639, 479};
-  pc::gif_frame(pc::adapter_screen(), &all, 1, 0);
+  ASSERT_TRUE(pc::gif_begin(path.c_str(), pc::adapter_screen(), 0));
   pc::setrgbpalette(14, 0, 63, 0);
   // No index changed: the colour alone makes the frame.
   pc::gif_frame(pc::adapter_screen(), nullptr, 0, 100 * MS);
   pc::putpixel(5, 7, 9);
   const pc::display_rect dot = {5, 7, 5, 7};
   pc::gif_frame(pc::adapter_screen(), &dot, 1, 200 * MS);
-  ASSERT_TRUE(pc::gif_end(pc::adapter_screen(), 300 * MS));
+  ASSERT_TRUE(pc::gif_end(300 * MS));
 
   int error = 0;
   GifFileType* gif = DGifOpenFileName(path.c_str(), &error);
@@ -78,16 +76,14 @@ TEST_F(recording_palette, a_gif_frame_after_a_colour_change_repaints_all_in_the_
 
 TEST_F(recording_palette, without_a_colour_change_no_frame_has_a_map_of_its_own) {
   const std::string path = std::string(BEUGUNG_BINARY_DIR) + "/recording_palette_plain.gif";
-  ASSERT_TRUE(pc::gif_begin(path.c_str()));
-  const pc::display_rect all = {0, 0, 639, 479};
-  pc::gif_frame(pc::adapter_screen(), &all, 1, 0);
+  ASSERT_TRUE(pc::gif_begin(path.c_str(), pc::adapter_screen(), 0));
   pc::putpixel(5, 7, 9);
   const pc::display_rect dot = {5, 7, 5, 7};
   pc::gif_frame(pc::adapter_screen(), &dot, 1, 200 * MS);
   // Set back to what it was before the next picture: nothing to repaint.
   pc::setrgbpalette(14, 63, 63, 21);
   pc::gif_frame(pc::adapter_screen(), nullptr, 0, 300 * MS);
-  ASSERT_TRUE(pc::gif_end(pc::adapter_screen(), 400 * MS));
+  ASSERT_TRUE(pc::gif_end(400 * MS));
 
   int error = 0;
   GifFileType* gif = DGifOpenFileName(path.c_str(), &error);

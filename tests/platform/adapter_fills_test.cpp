@@ -55,23 +55,23 @@ TEST_F(adapter_on, fillpoly_fills_then_outlines_in_the_drawing_colour) {
 TEST_F(adapter_on, fillpoly_outlines_an_open_list_as_drawpoly_the_closed_one) {
   const int16_t open_list[] = {300, 60, 380, 90, 320, 170};
   const int16_t closed_list[] = {300, 60, 380, 90, 320, 170, 300, 60};
-  for (int16_t mode : {ADAPTER_COPY, ADAPTER_XOR}) {
+  for (int16_t mode : {pc::ADAPTER_COPY, pc::ADAPTER_XOR}) {
     std::vector<uint8_t> pictures[2];
     for (int closed = 0; closed < 2; ++closed) {
-      setwritemode(ADAPTER_COPY);
-      setfillstyle(ADAPTER_FILL_SOLID, 7);
-      bar(0, 0, 639, 479);
-      setwritemode(mode);
-      setcolor(5);
-      setfillstyle(ADAPTER_FILL_SOLID, 10);
+      pc::setwritemode(pc::ADAPTER_COPY);
+      pc::setfillstyle(pc::ADAPTER_FILL_SOLID, 7);
+      pc::bar(0, 0, 639, 479);
+      pc::setwritemode(mode);
+      pc::setcolor(5);
+      pc::setfillstyle(pc::ADAPTER_FILL_SOLID, 10);
       if (closed)
-        fillpoly(4, closed_list);
+        pc::fillpoly(4, closed_list);
       else
-        fillpoly(3, open_list);
-      pictures[closed].assign(adapter_screen(), adapter_screen() + 640 * 480);
+        pc::fillpoly(3, open_list);
+      pictures[closed].assign(pc::adapter_screen(), pc::adapter_screen() + 640 * 480);
     }
     EXPECT_TRUE(pictures[0] == pictures[1]) << "write mode " << mode;
-    const uint8_t outline = mode == ADAPTER_XOR ? 10 ^ 5 : 5;
+    const uint8_t outline = mode == pc::ADAPTER_XOR ? 10 ^ 5 : 5;
     EXPECT_EQ(px(310, 115), outline) << "the closing edge, mode " << mode << "\n" << crop(310, 115);
     EXPECT_EQ(px(300, 60), outline) << "the first vertex, mode " << mode << "\n" << crop(300, 60);
   }
@@ -218,13 +218,13 @@ TEST_F(adapter_on, floodfill_from_a_border_pixel_or_outside_the_viewport_fills_n
 TEST_F(adapter_on, floodfill_reaches_what_a_plain_search_reaches_fill_after_fill) {
   std::mt19937 rng(7);
   const int vx0 = 13, vy0 = 9, vx1 = 301, vy1 = 203;
-  for (int i = 0; i < 12000; ++i) putpixel(int16_t(rng() % 330), int16_t(rng() % 230), 8);
+  for (int i = 0; i < 12000; ++i) pc::putpixel(int16_t(rng() % 330), int16_t(rng() % 230), 8);
   const uint8_t pattern[8] = {0x81, 0x42, 0x24, 0x18, 0x18, 0x24, 0x42, 0x81};
   const struct {
     int seed_x, seed_y;
     uint8_t color;
   } fills[] = {{100, 100, 5}, {100, 100, 10}, {280, 15, 3}, {20, 190, 8}};
-  setviewport(vx0, vy0, vx1, vy1, 1);
+  pc::setviewport(vx0, vy0, vx1, vy1, 1);
   for (const auto& f : fills) {
     std::vector<uint8_t> before(640 * 480);
     for (int y = 0; y < 480; ++y)
@@ -250,8 +250,8 @@ TEST_F(adapter_on, floodfill_reaches_what_a_plain_search_reaches_fill_after_fill
     }
     ASSERT_GT(queue.size(), 1000u)
         << "the fill from " << f.seed_x << "," << f.seed_y << " should cover a large area";
-    setfillpattern(pattern, f.color);
-    floodfill(int16_t(f.seed_x), int16_t(f.seed_y), 8);
+    pc::setfillpattern(pattern, f.color);
+    pc::floodfill(int16_t(f.seed_x), int16_t(f.seed_y), 8);
     for (int y = 0; y < 480; ++y)
       for (int x = 0; x < 640; ++x) {
         const size_t p = size_t(y) * 640 + size_t(x);

@@ -163,18 +163,18 @@ TEST_F(adapter_on, putimage_is_clipped_to_the_viewport_and_marks_only_that) {
 TEST_F(adapter_on, images_at_every_width_and_alignment_match_the_pixel_model) {
   std::mt19937 rng(5);
   for (int y = 0; y < 480; ++y)
-    for (int x = 0; x < 640; ++x) putpixel(int16_t(x), int16_t(y), int16_t(rng() % 16));
-  std::vector<uint8_t> screen(adapter_screen(), adapter_screen() + 640 * 480);
+    for (int x = 0; x < 640; ++x) pc::putpixel(int16_t(x), int16_t(y), int16_t(rng() % 16));
+  std::vector<uint8_t> screen(pc::adapter_screen(), pc::adapter_screen() + 640 * 480);
   auto model_pixel = [&](int x, int y) -> uint8_t {
     return x < 0 || y < 0 || x >= 640 || y >= 480 ? 0 : screen[size_t(y) * 640 + size_t(x)];
   };
-  const int16_t ops[] = {ADAPTER_COPY, ADAPTER_XOR, ADAPTER_PUT_OR, ADAPTER_PUT_AND,
-                         ADAPTER_PUT_NOT};
+  const int16_t ops[] = {pc::ADAPTER_COPY, pc::ADAPTER_XOR, pc::ADAPTER_PUT_OR, pc::ADAPTER_PUT_AND,
+                         pc::ADAPTER_PUT_NOT};
   for (int width = 1; width <= 27; ++width) {
     const int left = int(rng() % 700) - 30, top = int(rng() % 500) - 10, height = 3;
-    std::vector<uint8_t> buffer(imagesize(0, 0, int16_t(width - 1), int16_t(height - 1)));
-    getimage(int16_t(left), int16_t(top), int16_t(left + width - 1), int16_t(top + height - 1),
-             buffer.data());
+    std::vector<uint8_t> buffer(pc::imagesize(0, 0, int16_t(width - 1), int16_t(height - 1)));
+    pc::getimage(int16_t(left), int16_t(top), int16_t(left + width - 1), int16_t(top + height - 1),
+                 buffer.data());
     const int plane_bytes = (width + 7) / 8;
     for (int row = 0; row < height; ++row)
       for (int col = 0; col < width; ++col)
@@ -188,9 +188,9 @@ TEST_F(adapter_on, images_at_every_width_and_alignment_match_the_pixel_model) {
     // Put back at a place that starts at another alignment, in a viewport
     // that cuts it.
     const int at_x = 100 + width * 7 % 8, at_y = 200;
-    setviewport(int16_t(at_x + 2), 0, 639, 479, 1);
+    pc::setviewport(int16_t(at_x + 2), 0, 639, 479, 1);
     for (int16_t op : ops) {
-      putimage(int16_t(-2), int16_t(at_y), buffer.data(), op);
+      pc::putimage(int16_t(-2), int16_t(at_y), buffer.data(), op);
       for (int row = 0; row < height; ++row)
         for (int col = 0; col < width; ++col) {
           const int x = at_x + col, y = at_y + row;
@@ -199,13 +199,13 @@ TEST_F(adapter_on, images_at_every_width_and_alignment_match_the_pixel_model) {
           uint8_t want = img;
           if (col < 2)
             want = was;  // left of the viewport
-          else if (op == ADAPTER_XOR)
+          else if (op == pc::ADAPTER_XOR)
             want = was ^ img;
-          else if (op == ADAPTER_PUT_OR)
+          else if (op == pc::ADAPTER_PUT_OR)
             want = was | img;
-          else if (op == ADAPTER_PUT_AND)
+          else if (op == pc::ADAPTER_PUT_AND)
             want = was & img;
-          else if (op == ADAPTER_PUT_NOT)
+          else if (op == pc::ADAPTER_PUT_NOT)
             want = ~img & 15;
           ASSERT_EQ(px(x, y), want) << "width " << width << ", op " << op << ", column " << col;
         }
@@ -214,11 +214,11 @@ TEST_F(adapter_on, images_at_every_width_and_alignment_match_the_pixel_model) {
       for (int row = 0; row < height; ++row)
         for (int col = 0; col < width; ++col) {
           const int x = at_x + col, y = at_y + row;
-          setviewport(0, 0, 639, 479, 1);
-          putpixel(int16_t(x), int16_t(y), screen[size_t(y) * 640 + size_t(x)]);
+          pc::setviewport(0, 0, 639, 479, 1);
+          pc::putpixel(int16_t(x), int16_t(y), screen[size_t(y) * 640 + size_t(x)]);
         }
-      setviewport(int16_t(at_x + 2), 0, 639, 479, 1);
+      pc::setviewport(int16_t(at_x + 2), 0, 639, 479, 1);
     }
-    setviewport(0, 0, 639, 479, 1);
+    pc::setviewport(0, 0, 639, 479, 1);
   }
 }

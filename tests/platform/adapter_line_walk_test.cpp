@@ -75,11 +75,11 @@ struct line_case {
 
 TEST_F(adapter_on, clipped_lines_light_the_pixels_of_the_step_by_step_walk) {
   const line_case cases[] = {
-      {"solid thin", 0xFFFF, ADAPTER_THIN, ADAPTER_COPY},
-      {"solid thick", 0xFFFF, ADAPTER_THICK, ADAPTER_COPY},
-      {"dashed thick", 0xF0F0, ADAPTER_THICK, ADAPTER_COPY},
-      {"xor thin", 0xFFFF, ADAPTER_THIN, ADAPTER_XOR},
-      {"xor thick dotted", 0xCCCC, ADAPTER_THICK, ADAPTER_XOR},
+      {"solid thin", 0xFFFF, pc::ADAPTER_THIN, pc::ADAPTER_COPY},
+      {"solid thick", 0xFFFF, pc::ADAPTER_THICK, pc::ADAPTER_COPY},
+      {"dashed thick", 0xF0F0, pc::ADAPTER_THICK, pc::ADAPTER_COPY},
+      {"xor thin", 0xFFFF, pc::ADAPTER_THIN, pc::ADAPTER_XOR},
+      {"xor thick dotted", 0xCCCC, pc::ADAPTER_THICK, pc::ADAPTER_XOR},
   };
   // A viewport off the screen's edges and the whole screen; end points inside,
   // just outside and far outside, so that lines enter and leave on every side.
@@ -101,24 +101,24 @@ TEST_F(adapter_on, clipped_lines_light_the_pixels_of_the_step_by_step_walk) {
         if (round % 4 == 2) x2 = x1;
         if (round % 4 == 3) y2 = int16_t(std::clamp(y1 + (x2 - x1), -32000, 32000));
 
-        setviewport(0, 0, 639, 479, 1);
-        setfillstyle(ADAPTER_FILL_SOLID, 7);
-        bar(0, 0, 639, 479);
-        setviewport(int16_t(vp.x0), int16_t(vp.y0), int16_t(vp.x1), int16_t(vp.y1), 1);
-        setlinestyle(c.pattern == 0xFFFF ? ADAPTER_LINE_SOLID : ADAPTER_LINE_USER, c.pattern,
-                     c.thickness);
-        setwritemode(c.mode);
-        setcolor(10);
-        const display_rect marked = marked_by([&] { line(x1, y1, x2, y2); });
+        pc::setviewport(0, 0, 639, 479, 1);
+        pc::setfillstyle(pc::ADAPTER_FILL_SOLID, 7);
+        pc::bar(0, 0, 639, 479);
+        pc::setviewport(int16_t(vp.x0), int16_t(vp.y0), int16_t(vp.x1), int16_t(vp.y1), 1);
+        pc::setlinestyle(c.pattern == 0xFFFF ? pc::ADAPTER_LINE_SOLID : pc::ADAPTER_LINE_USER,
+                         c.pattern, c.thickness);
+        pc::setwritemode(c.mode);
+        pc::setcolor(10);
+        const pc::display_rect marked = marked_by([&] { pc::line(x1, y1, x2, y2); });
 
         model_screen m;
         model_line(&m, vp.x0 + x1, vp.y0 + y1, vp.x0 + x2, vp.y0 + y2, vp, c.pattern,
-                   c.thickness == ADAPTER_THICK, c.mode == ADAPTER_XOR, 10);
-        const std::string what = std::string(c.name) + " line (" + std::to_string(x1) + "," +
+                   c.thickness == pc::ADAPTER_THICK, c.mode == pc::ADAPTER_XOR, 10);
+        const std::string what = std::string(c.name) + " pc::line (" + std::to_string(x1) + "," +
                                  std::to_string(y1) + ")-(" + std::to_string(x2) + "," +
                                  std::to_string(y2) + ") in viewport at " + std::to_string(vp.x0) +
                                  "," + std::to_string(vp.y0);
-        const uint8_t* screen = adapter_screen();
+        const uint8_t* screen = pc::adapter_screen();
         const auto wrong =
             std::mismatch(m.pixels.begin(), m.pixels.end(), screen).first - m.pixels.begin();
         if (wrong != long(m.pixels.size())) {
@@ -152,22 +152,24 @@ TEST_F(adapter_on, clipped_arcs_light_the_pixels_of_the_whole_arc_inside) {
     int16_t cx, cy, start, end, rx, ry, thickness;
   };
   const arc_case cases[] = {
-      {200, 200, 0, 360, 90, 90, ADAPTER_THIN},    {200, 200, 277, 83, 90, 90, ADAPTER_THICK},
-      {150, 260, 315, 45, 140, 70, ADAPTER_THICK}, {260, 180, 10, 200, 40, 120, ADAPTER_THIN},
-      {210, 230, 0, 360, 3, 3, ADAPTER_THICK},
+      {200, 200, 0, 360, 90, 90, pc::ADAPTER_THIN},
+      {200, 200, 277, 83, 90, 90, pc::ADAPTER_THICK},
+      {150, 260, 315, 45, 140, 70, pc::ADAPTER_THICK},
+      {260, 180, 10, 200, 40, 120, pc::ADAPTER_THIN},
+      {210, 230, 0, 360, 3, 3, pc::ADAPTER_THICK},
   };
   const box cut = {170, 150, 280, 290};  // through every arc above
   for (const arc_case& c : cases) {
-    setviewport(0, 0, 639, 479, 1);
-    setfillstyle(ADAPTER_FILL_SOLID, 7);
-    bar(0, 0, 639, 479);
-    setlinestyle(ADAPTER_LINE_SOLID, 0, c.thickness);
-    setcolor(5);
-    ellipse(c.cx, c.cy, c.start, c.end, c.rx, c.ry);
-    const std::vector<uint8_t> whole(adapter_screen(), adapter_screen() + 640 * 480);
-    bar(0, 0, 639, 479);
-    setviewport(int16_t(cut.x0), int16_t(cut.y0), int16_t(cut.x1), int16_t(cut.y1), 1);
-    ellipse(int16_t(c.cx - cut.x0), int16_t(c.cy - cut.y0), c.start, c.end, c.rx, c.ry);
+    pc::setviewport(0, 0, 639, 479, 1);
+    pc::setfillstyle(pc::ADAPTER_FILL_SOLID, 7);
+    pc::bar(0, 0, 639, 479);
+    pc::setlinestyle(pc::ADAPTER_LINE_SOLID, 0, c.thickness);
+    pc::setcolor(5);
+    pc::ellipse(c.cx, c.cy, c.start, c.end, c.rx, c.ry);
+    const std::vector<uint8_t> whole(pc::adapter_screen(), pc::adapter_screen() + 640 * 480);
+    pc::bar(0, 0, 639, 479);
+    pc::setviewport(int16_t(cut.x0), int16_t(cut.y0), int16_t(cut.x1), int16_t(cut.y1), 1);
+    pc::ellipse(int16_t(c.cx - cut.x0), int16_t(c.cy - cut.y0), c.start, c.end, c.rx, c.ry);
     for (int y = 0; y < 480; ++y)
       for (int x = 0; x < 640; ++x) {
         const bool in = x >= cut.x0 && x <= cut.x1 && y >= cut.y0 && y <= cut.y1;
