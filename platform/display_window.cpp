@@ -1,11 +1,20 @@
 // The window display on SDL2. The picture goes to the window surface, scaled
-// by whole pixels with our own nearest-neighbour copy, and only the changed
-// rectangles are converted and handed to the window system: measured under
-// Xvfb at 2x with a small change ten times a second, this costs 0.2 % of a
-// core, against 15 % for a streaming texture through the OpenGL renderer and
-// 2.6 % through the software renderer (which redraw the whole frame on every
-// present). Waiting blocks in SDL until input or the deadline.
+// by whole pixels with our own nearest-neighbour copy or, where no whole
+// multiple fills the window well, mixed down smoothly to the fitting size
+// (window_frame.h), and only the changed rectangles are converted and handed
+// to the window system: measured under Xvfb at 2x with a small change ten
+// times a second, this costs 0.2 % of a core, against 15 % for a streaming
+// texture through the OpenGL renderer and 2.6 % through the software renderer
+// (which redraw the whole frame on every present). Waiting blocks in SDL until
+// input or the deadline.
+//
+// On X the backend also watches its window through Xlib: a window destroyed
+// under it or a lost connection ends the lesson as a close does (Xlib's own
+// handlers would exit with status 1), and fullscreen without a window manager
+// is a window moved and sized over the screen, since nobody answers SDL's
+// request for it.
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -19,6 +28,14 @@
 #include "platform/time_source.h"
 #include "platform/window_frame.h"
 
+#if defined(BEUGUNG_X11) && defined(SDL_VIDEO_DRIVER_X11)
+#define WATCH_X 1
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#else
+#define WATCH_X 0
+#endif
+
 namespace pc {
 
 namespace {
@@ -29,8 +46,15 @@ constexpr uint64_t PUMP_INTERVAL_NS = 4000000;  // how often the safe points ask
 constexpr int TEXT_QUEUE_SIZE = 32;  // one SDL text event rarely holds more than one character
 
 struct window_state {
-  SDL_Window* window = nullptr;     // null while closed
-  window_frame frame = {};          // where the picture sits in the window surface
+  SDL_Window* window = nullptr;    // null while closed
+  window_frame frame = {};         // where the picture sits in the window surface
+  window_frame_axis columns = {};  // the smooth scale's shares, when frame has no whole scale
+  window_frame_axis rows = {};
+  bool frame_fills = false;         // frame was fitted for fullscreen (fills the screen)
+  bool own_fullscreen = false;      // fullscreen done by moving and sizing the window ourselves
+  SDL_Rect windowed = {};           // the window's place before our own fullscreen
+  bool gone = false;                // the window or the display went away under the program
+  bool gone_reported = false;       // and the lesson has been told, as by a close
   SDL_Surface* target = nullptr;    // surface last drawn into (to notice a new one)
   SDL_Surface* shadow = nullptr;    // 32-bit stand-in when the window surface is not 32-bit
   uint32_t pixel[16] = {};          // palette index -> pixel value of the drawn surface
@@ -52,7 +76,114 @@ window_state win;
 
 char title[256];  // the program's, shown in the window's frame (UTF-8)
 
-std::vector<SDL_Rect> dirty;  // window rectangles of one present
+std::vector<SDL_Rect> dirty;    // window rectangles of one present
+std::vector<uint8_t> composed;  // screen pixels a smooth block mixes, pointer composited
+
+#if WATCH_X
+struct x_watch_state {
+  Display* display = nullptr;             // SDL's connection, while the window is on X
+  Window window = 0;                      // the window's X id
+  XErrorHandler previous = nullptr;       // the handler before ours (SDL's or Xlib's)
+  XIOErrorHandler previous_io = nullptr;  // Xlib's, which reports the loss and exits
+  bool probing = false;       // errors expected (a property of a window that may be gone)
+  bool probe_failed = false;  // one came while probing
+};
+
+x_watch_state xw;
+
+int on_x_error(Display* display, XErrorEvent* error) {
+  if (xw.probing) {
+    xw.probe_failed = true;
+    return 0;
+  }
+  // Whatever SDL still asks of a destroyed window fails; the lesson ends at
+  // its next safe point instead.
+  if (display == xw.display && (win.gone || error->resourceid == xw.window)) {
+    win.gone = true;
+    return 0;
+  }
+  return xw.previous != nullptr ? xw.previous(display, error) : 0;
+}
+
+// Returning from both lets Xlib carry on with the dead connection (its calls
+// then do nothing) instead of exiting, so the program ends through its own
+// exit path.
+int on_x_io_error(Display*) {
+  win.gone = true;
+  return 0;
+}
+void on_x_connection_lost(Display*, void*) { win.gone = true; }
+
+void x_watch_start() {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(win.window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
+    return;
+  }
+  xw = {};
+  xw.display = info.info.x11.display;
+  xw.window = info.info.x11.window;
+  xw.previous = XSetErrorHandler(on_x_error);
+  xw.previous_io = XSetIOErrorHandler(on_x_io_error);
+  XSetIOErrorExitHandler(xw.display, on_x_connection_lost, nullptr);
+  // The window's destruction comes as a raw X event.
+  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+}
+
+// After SDL has closed the connection: errors of later connections are none
+// of ours.
+void x_watch_stop() {
+  if (xw.display == nullptr) return;
+  XSetErrorHandler(xw.previous);
+  XSetIOErrorHandler(xw.previous_io);
+  xw = {};
+}
+
+bool x_window_destroyed(const SDL_Event& ev) {
+  if (xw.display == nullptr || ev.syswm.msg == nullptr ||
+      ev.syswm.msg->subsystem != SDL_SYSWM_X11) {
+    return false;
+  }
+  const XEvent& x = ev.syswm.msg->msg.x11.event;
+  return x.type == DestroyNotify && x.xdestroywindow.window == xw.window;
+}
+
+// The window a window manager names on the root window must name itself, or
+// it is what a manager that has ended left behind.
+bool x_supporting_window(Window of, Atom check, Window* named) {
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  const int status = XGetWindowProperty(xw.display, of, check, 0, 1, False, XA_WINDOW, &type,
+                                        &format, &count, &after, &data);
+  const bool found = status == Success && type == XA_WINDOW && format == 32 && count == 1;
+  if (found) *named = Window(*reinterpret_cast<unsigned long*>(data));
+  if (data != nullptr) XFree(data);
+  return found;
+}
+
+bool x_window_manager_runs() {
+  const Atom check = XInternAtom(xw.display, "_NET_SUPPORTING_WM_CHECK", True);
+  if (check == None) return false;
+  xw.probing = true;
+  xw.probe_failed = false;
+  Window named = 0, again = 0;
+  const bool runs = x_supporting_window(DefaultRootWindow(xw.display), check, &named) &&
+                    x_supporting_window(named, check, &again) && again == named;
+  XSync(xw.display, False);
+  xw.probing = false;
+  return runs && !xw.probe_failed;
+}
+
+// Without a window manager nobody acts on SDL's fullscreen request.
+bool fullscreen_needs_own() { return xw.display != nullptr && !x_window_manager_runs(); }
+#else
+void x_watch_start() {}
+void x_watch_stop() {}
+bool x_window_destroyed(const SDL_Event&) { return false; }
+bool fullscreen_needs_own() { return false; }
+#endif
 
 void set_why(char* why, size_t why_size, const char* text) {
   if (why_size > 0) std::snprintf(why, why_size, "%s", text);
@@ -103,13 +234,22 @@ void push_text(uint8_t code) {
 SDL_Surface* drawing_surface() {
   SDL_Surface* surface = SDL_GetWindowSurface(win.window);
   if (surface == nullptr) return nullptr;
+  // Fullscreen may also be left through the window manager.
+  const bool fills =
+      win.own_fullscreen || (SDL_GetWindowFlags(win.window) & SDL_WINDOW_FULLSCREEN) != 0;
   if (surface != win.target || surface->w != win.frame.window_w ||
-      surface->h != win.frame.window_h) {
+      surface->h != win.frame.window_h || fills != win.frame_fills) {
     win.target = surface;
-    win.frame = window_frame_fit(surface->w, surface->h);
+    win.frame_fills = fills;
+    win.frame = window_frame_fit(surface->w, surface->h, fills);
+    if (win.frame.whole_scale == 0) {
+      window_frame_axis_build(W, win.frame.picture_w, &win.columns);
+      window_frame_axis_build(H, win.frame.picture_h, &win.rows);
+    }
     if (win.shadow != nullptr) SDL_FreeSurface(win.shadow);
     win.shadow = nullptr;
-    if (surface->format->BytesPerPixel != 4) {
+    // The smooth scale writes 0xRRGGBB as it is.
+    if (surface->format->format != SDL_PIXELFORMAT_XRGB8888) {
       win.shadow =
           SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_XRGB8888);
       if (win.shadow == nullptr) return nullptr;
@@ -129,13 +269,41 @@ SDL_Surface* drawing_surface() {
   return drawn;
 }
 
+// The window block of a smooth scale that shows screen pixels x0..x1,
+// y0..y1: every window pixel mixing any of them is mixed again, from all the
+// screen pixels it covers.
+SDL_Rect draw_rect_smooth(SDL_Surface* s, int x0, int y0, int x1, int y1) {
+  const window_frame& f = win.frame;
+  int32_t c0, c1, r0, r1;
+  window_frame_cover_columns(f, x0, x1, &c0, &c1);
+  window_frame_cover_rows(f, y0, y1, &r0, &r1);
+  c0 -= f.left, c1 -= f.left, r0 -= f.top, r1 -= f.top;
+  const int32_t sx0 = win.columns.first[size_t(c0)];
+  const int32_t sx1 = win.columns.first[size_t(c1)] + win.columns.count[size_t(c1)] - 1;
+  const int32_t sy0 = win.rows.first[size_t(r0)];
+  const int32_t sy1 = win.rows.first[size_t(r1)] + win.rows.count[size_t(r1)] - 1;
+  const int32_t stride = sx1 - sx0 + 1;
+  composed.resize(size_t(stride) * size_t(sy1 - sy0 + 1));
+  for (int32_t y = sy0; y <= sy1; ++y) {
+    window_frame_compose_row(win.screen, int16_t(y), int16_t(sx0), int16_t(sx1), win.pointer,
+                             composed.data() + size_t(y - sy0) * size_t(stride));
+  }
+  auto* corner =
+      reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + (f.top + r0) * s->pitch) +
+      f.left + c0;
+  window_frame_mix_block(win.columns, win.rows, composed.data(), sx0, sy0, stride,
+                         adapter_palette_rgb, c0, c1, r0, r1, corner, s->pitch / 4);
+  return {f.left + c0, f.top + r0, c1 - c0 + 1, r1 - r0 + 1};
+}
+
 // Converts one screen rectangle into its scaled window block and returns the
-// block; empty when a shrunken picture has no pixel for it.
+// block.
 SDL_Rect draw_rect(SDL_Surface* s, const display_rect& r) {
   const window_frame& f = win.frame;
   const int x0 = std::max<int>(r.x0, 0), x1 = std::min<int>(r.x1, W - 1);
   const int y0 = std::max<int>(r.y0, 0), y1 = std::min<int>(r.y1, H - 1);
   if (x0 > x1 || y0 > y1) return {0, 0, 0, 0};
+  if (f.whole_scale == 0) return draw_rect_smooth(s, x0, y0, x1, y1);
   const int32_t wx0 = window_frame_column(f, x0), wx1 = window_frame_column(f, x1 + 1);
   const int32_t wy0 = window_frame_row(f, y0), wy1 = window_frame_row(f, y1 + 1);
   uint8_t indices[W];
@@ -143,7 +311,6 @@ SDL_Rect draw_rect(SDL_Surface* s, const display_rect& r) {
   int32_t wy = wy0;
   for (int y = y0; y <= y1; ++y) {
     const int32_t next_wy = window_frame_row(f, y + 1);
-    if (next_wy == wy) continue;  // a row the shrunken picture skips
     window_frame_compose_row(win.screen, int16_t(y), int16_t(x0), int16_t(x1), win.pointer,
                              indices);
     for (int x = x0; x <= x1; ++x) values[x - x0] = win.pixel[indices[x - x0]];
@@ -192,8 +359,25 @@ void show(const display_rect* changed, int count) {
 }
 
 void toggle_fullscreen() {
-  const bool full = (SDL_GetWindowFlags(win.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-  SDL_SetWindowFullscreen(win.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  if (win.own_fullscreen) {
+    win.own_fullscreen = false;
+    SDL_SetWindowSize(win.window, win.windowed.w, win.windowed.h);
+    SDL_SetWindowPosition(win.window, win.windowed.x, win.windowed.y);
+  } else if ((SDL_GetWindowFlags(win.window) & SDL_WINDOW_FULLSCREEN) != 0) {
+    SDL_SetWindowFullscreen(win.window, 0);
+  } else if (fullscreen_needs_own()) {
+    SDL_Rect screen;
+    if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(win.window), 0), &screen) != 0) {
+      return;
+    }
+    SDL_GetWindowPosition(win.window, &win.windowed.x, &win.windowed.y);
+    SDL_GetWindowSize(win.window, &win.windowed.w, &win.windowed.h);
+    win.own_fullscreen = true;
+    SDL_SetWindowPosition(win.window, screen.x, screen.y);
+    SDL_SetWindowSize(win.window, screen.w, screen.h);
+  } else {
+    SDL_SetWindowFullscreen(win.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  }
   win.repaint = true;
   show(nullptr, 0);
 }
@@ -264,6 +448,9 @@ bool translate(const SDL_Event& ev, input_event* e) {
     case SDL_QUIT:
       *e = input_event{input_kind::quit, 0, 0, 0, 0};
       return true;
+    case SDL_SYSWMEVENT:
+      if (x_window_destroyed(ev)) win.gone = true;
+      return false;
     case SDL_WINDOWEVENT:
       if (ev.window.event == SDL_WINDOWEVENT_EXPOSED ||
           ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
@@ -319,15 +506,21 @@ bool window_open(char* why, size_t why_size) {
   }
   SDL_Rect desk{0, 0, W, H};
   if (SDL_GetDisplayUsableBounds(0, &desk) != 0) SDL_GetDisplayBounds(0, &desk);
-  const int scale = std::max(1, std::min(desk.w / W, desk.h / H));
+  int32_t width = W, height = H;
+  window_frame_opening_size(desk.w, desk.h, &width, &height);
   win = {};
-  win.window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, W * scale,
-                                H * scale, SDL_WINDOW_RESIZABLE);
+  win.window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
   if (win.window == nullptr) {
     set_why(why, why_size, SDL_GetError());
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }
+  // Watched before it is shown: from then on it can be destroyed under us.
+  x_watch_start();
+  // Smaller, the 8 x 8 text is no longer readable.
+  SDL_SetWindowMinimumSize(win.window, W, H);
+  SDL_ShowWindow(win.window);
   SDL_ShowCursor(SDL_DISABLE);  // inside the window the toolkit's pointer shows
   SDL_StartTextInput();
   win.repaint = true;
@@ -339,6 +532,7 @@ void window_close() {
   if (win.shadow != nullptr) SDL_FreeSurface(win.shadow);
   SDL_DestroyWindow(win.window);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  x_watch_stop();
   win = {};
 }
 
@@ -352,6 +546,11 @@ void window_present(const uint8_t* screen, const display_rect* changed, int coun
 
 bool window_next_input(input_event* event) {
   if (win.window == nullptr) return false;
+  if (win.gone && !win.gone_reported) {
+    win.gone_reported = true;
+    *event = input_event{input_kind::quit, 0, 0, 0, 0};
+    return true;
+  }
   // Asking the X server costs a few system calls, and the safe points ask
   // many times a millisecond when the lesson polls: every 4 ms is well within
   // a display refresh, and a wait has just asked.
@@ -378,7 +577,7 @@ void window_wait_until(uint64_t deadline_ns) {
     time_sleep_until(deadline_ns);
     return;
   }
-  if (win.text_count > 0) return;
+  if (win.text_count > 0 || win.gone) return;
   const uint64_t now = time_now_ns();
   if (deadline_ns <= now) return;
   // Each SDL wait reads the X connection a dozen times over; for the short
