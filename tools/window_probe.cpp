@@ -6,22 +6,30 @@
 //   window_probe pixels WINDOW X,Y...   one RRGGBB line per point
 //   window_probe count WINDOW RRGGBB X0,Y0,X1,Y1   pixels of that colour, inclusive
 //   window_probe shot WINDOW FILE.ppm
+//   window_probe same WINDOW PICTURE.png LEFT,TOP,SCALE [X0,Y0,X1,Y1]
+//       whether the window shows the picture enlarged SCALE times by whole
+//       pixels from LEFT,TOP on, skipping the picture's rectangle X0..X1,
+//       Y0..Y1 (where the pointer is); status 0 if so, else 1 and the first
+//       differing pixel
 //   window_probe close WINDOW
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <png.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace {
 
 int usage() {
   std::fprintf(stderr,
                "usage: window_probe pixels WINDOW X,Y... | count WINDOW RRGGBB X0,Y0,X1,Y1 |\n"
-               "       window_probe shot WINDOW FILE.ppm | close WINDOW\n");
+               "       window_probe shot WINDOW FILE.ppm | close WINDOW |\n"
+               "       window_probe same WINDOW PICTURE.png LEFT,TOP,SCALE [X0,Y0,X1,Y1]\n");
   return 64;
 }
 
@@ -49,6 +57,79 @@ XImage* grab(Display* d, Window w) {
   XWindowAttributes a;
   if (XGetWindowAttributes(d, w, &a) == 0) return nullptr;
   return XGetImage(d, w, 0, 0, unsigned(a.width), unsigned(a.height), AllPlanes, ZPixmap);
+}
+
+struct picture {
+  int width = 0, height = 0;
+  std::vector<unsigned long> rgb;  // 0xRRGGBB, row by row
+};
+
+bool read_png(const char* path, picture* out) {
+  FILE* f = std::fopen(path, "rb");
+  if (f == nullptr) return false;
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
+  std::vector<png_byte> data;
+  std::vector<png_bytep> rows;
+  bool ok = false;
+  if (info != nullptr && setjmp(png_jmpbuf(png)) == 0) {
+    png_init_io(png, f);
+    png_read_info(png, info);
+    png_set_expand(png);
+    png_set_strip_16(png);
+    png_set_strip_alpha(png);
+    png_set_gray_to_rgb(png);
+    png_read_update_info(png, info);
+    out->width = int(png_get_image_width(png, info));
+    out->height = int(png_get_image_height(png, info));
+    const size_t stride = png_get_rowbytes(png, info);
+    data.resize(stride * size_t(out->height));
+    for (int y = 0; y < out->height; ++y) rows.push_back(data.data() + stride * size_t(y));
+    png_read_image(png, rows.data());
+    out->rgb.resize(size_t(out->width) * size_t(out->height));
+    for (size_t i = 0; i < out->rgb.size(); ++i) {
+      const png_byte* p = data.data() + i * 3;
+      out->rgb[i] = (unsigned long)p[0] << 16 | (unsigned long)p[1] << 8 | p[2];
+    }
+    ok = stride == size_t(out->width) * 3;
+  }
+  png_destroy_read_struct(&png, &info, nullptr);
+  std::fclose(f);
+  return ok;
+}
+
+int same_as_picture(XImage* image, int argc, char** argv) {
+  picture want;
+  int left, top, scale, sx0 = 1, sy0 = 1, sx1 = 0, sy1 = 0;
+  if (std::sscanf(argv[4], "%d,%d,%d", &left, &top, &scale) != 3 || scale < 1) return usage();
+  if (argc == 6 && std::sscanf(argv[5], "%d,%d,%d,%d", &sx0, &sy0, &sx1, &sy1) != 4) {
+    return usage();
+  }
+  if (!read_png(argv[3], &want)) {
+    std::fprintf(stderr, "window_probe: cannot read %s as an RGB or palette PNG\n", argv[3]);
+    return 1;
+  }
+  if (left < 0 || top < 0 || left + want.width * scale > image->width ||
+      top + want.height * scale > image->height) {
+    std::fprintf(stderr, "window_probe: a %dx%d picture at %dx does not fit the %dx%d window\n",
+                 want.width, want.height, scale, image->width, image->height);
+    return 1;
+  }
+  long wrong = 0;
+  for (int y = 0; y < want.height * scale; ++y) {
+    for (int x = 0; x < want.width * scale; ++x) {
+      const int px = x / scale, py = y / scale;
+      if (px >= sx0 && px <= sx1 && py >= sy0 && py <= sy1) continue;
+      const unsigned long expected = want.rgb[size_t(py) * size_t(want.width) + size_t(px)];
+      const unsigned long got = rgb_of(image, left + x, top + y);
+      if (got != expected && wrong++ == 0) {
+        std::printf("window pixel (%d, %d) of picture pixel (%d, %d) is %06lx, not %06lx\n",
+                    left + x, top + y, px, py, got, expected);
+      }
+    }
+  }
+  if (wrong > 0) std::printf("%ld window pixels differ\n", wrong);
+  return wrong == 0 ? 0 : 1;
 }
 
 int close_window(Display* d, Window w) {
@@ -105,6 +186,9 @@ int main(int argc, char** argv) {
     }
     std::printf("%ld\n", n);
     return 0;
+  }
+  if (std::strcmp(argv[1], "same") == 0 && (argc == 5 || argc == 6)) {
+    return same_as_picture(image, argc, argv);
   }
   if (std::strcmp(argv[1], "shot") == 0 && argc == 4) {
     FILE* f = std::fopen(argv[3], "wb");

@@ -1,7 +1,8 @@
-# Sourced by the real-window test and the CPU measurement: an Xvfb of its
-# own, the lesson in it, and clicks at screen pixels of the 640 x 480 picture.
-# Callers set BEUGUNG (the program) and PROBE (window_probe) and call
-# x_cleanup on exit.
+# Sourced by the real-window tests and the CPU measurement: an Xvfb of its
+# own (no window manager), the lesson in it, clicks at screen pixels of the
+# 640 x 480 picture wherever and however large the window shows it, and waits
+# for pixels up to a deadline. Callers set BEUGUNG (the program) and PROBE
+# (window_probe) and call x_cleanup on exit.
 
 # 1280 x 1024 holds the window at exactly twice the screen (1280 x 960).
 XS_SCREEN=${XS_SCREEN:-1280x1024x24}
@@ -9,27 +10,50 @@ xs_dir=$(mktemp -d)
 xvfb_pid=
 lesson_pid=
 lesson_window=
-scale=
-ox=0 oy=0  # where the picture starts in the window (letterbox)
+# The frame the window shows the picture in: its top-left corner and size.
+ox=0 oy=0 pw=640 ph=480
+
+BLACK=000000 LIGHT_GREY=aaaaaa DARK_GREY=555555 WHITE=ffffff
 
 fail() {
+  if [ -n "$lesson_window" ] && [ -n "$xvfb_pid" ]; then
+    "$PROBE" shot "$lesson_window" "${WINDOW_TEST_SHOT:-/tmp/beugung_window_test.ppm}" \
+      2>/dev/null && set -- "$@" "(window saved to ${WINDOW_TEST_SHOT:-/tmp/beugung_window_test.ppm})"
+  fi
   echo "window test FAILED: $*" >&2
   exit 1
 }
 
-x_cleanup() {
+lesson_stop() {
   if [ -n "$lesson_pid" ] && kill -0 "$lesson_pid" 2>/dev/null; then
     kill "$lesson_pid" 2>/dev/null || true
     sleep 0.3
     kill -9 "$lesson_pid" 2>/dev/null || true
   fi
-  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+  lesson_pid=
+  lesson_window=
+}
+
+# Ends the lesson and the X server, keeping the directory for the next one.
+x_stop() {
+  lesson_stop
+  if [ -n "$xvfb_pid" ]; then
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+  fi
+  xvfb_pid=
+}
+
+x_cleanup() {
+  x_stop
   rm -rf "$xs_dir"
 }
 
-# Starts Xvfb on a display number it picks itself (-displayfd), exports DISPLAY.
+# Starts Xvfb with screen $1 (default XS_SCREEN) on a display number it picks
+# itself (-displayfd), exports DISPLAY.
 x_start() {
-  Xvfb -displayfd 3 -screen 0 "$XS_SCREEN" -nolisten tcp 3>"$xs_dir/display" \
+  rm -f "$xs_dir/display"
+  Xvfb -displayfd 3 -screen 0 "${1:-$XS_SCREEN}" -nolisten tcp 3>"$xs_dir/display" \
     >"$xs_dir/xvfb.log" 2>&1 &
   xvfb_pid=$!
   for _ in $(seq 50); do
@@ -41,8 +65,14 @@ x_start() {
   export DISPLAY=":$(head -n1 "$xs_dir/display")"
 }
 
-# Starts the lesson with the given arguments and waits for its window; sets
-# lesson_pid, lesson_window and scale (window pixels per screen pixel).
+# The window's size: sets WIDTH and HEIGHT.
+window_size() {
+  local X Y SCREEN WINDOW
+  eval "$(xdotool getwindowgeometry --shell "$lesson_window")"
+}
+
+# Starts the lesson with the given arguments and waits for its window; the
+# window opens at its picture, 4:3 with no letterbox (sets the frame).
 lesson_start() {
   "$BEUGUNG" "$@" >"$xs_dir/lesson.out" 2>"$xs_dir/lesson.err" &
   lesson_pid=$!
@@ -50,17 +80,19 @@ lesson_start() {
     head -n1) || true
   [ -n "$lesson_window" ] ||
     fail "no window \"Beugung am Spalt\" within 10 s; stderr: $(cat "$xs_dir/lesson.err")"
-  local WIDTH HEIGHT X Y SCREEN WINDOW
-  ox=0 oy=0
-  eval "$(xdotool getwindowgeometry --shell "$lesson_window")"
-  scale=$((WIDTH / 640))
-  [ "$scale" -ge 1 ] && [ "$WIDTH" -eq $((640 * scale)) ] && [ "$HEIGHT" -eq $((480 * scale)) ] ||
-    fail "window is ${WIDTH}x${HEIGHT}, not a whole multiple of 640x480"
+  local WIDTH HEIGHT
+  window_size
+  [ "$WIDTH" -ge 640 ] && [ $((WIDTH * 3)) -eq $((HEIGHT * 4)) ] ||
+    fail "the window opened at ${WIDTH}x${HEIGHT}, not a 4:3 picture of at least 640x480"
+  set_frame 0 0 "$WIDTH" "$HEIGHT"
 }
 
+# The frame the picture is expected in: left top width height.
+set_frame() { ox=$1 oy=$2 pw=$3 ph=$4; }
+
 # Window position of the middle of screen pixel (x, y).
-win_x() { echo $((ox + $1 * scale + scale / 2)); }
-win_y() { echo $((oy + $1 * scale + scale / 2)); }
+win_x() { echo $((ox + (2 * $1 + 1) * pw / 1280)); }
+win_y() { echo $((oy + (2 * $1 + 1) * ph / 960)); }
 
 # Left click on screen pixel (x, y).
 click_at() {
@@ -72,10 +104,48 @@ color_at() {
   "$PROBE" pixels "$lesson_window" "$(win_x "$1"),$(win_y "$2")"
 }
 
-# Window pixels of colour RRGGBB inside the screen rectangle x0,y0 .. x1,y1.
+# Window pixels of colour RRGGBB showing the screen rectangle x0,y0 .. x1,y1.
 count_color() {
   "$PROBE" count "$lesson_window" "$1" \
-    "$(($2 * scale)),$(($3 * scale)),$((($4 + 1) * scale - 1)),$((($5 + 1) * scale - 1))"
+    "$((ox + $2 * pw / 640)),$((oy + $3 * ph / 480)),$((ox + ($4 + 1) * pw / 640 - 1)),$((oy + ($5 + 1) * ph / 480 - 1))"
+}
+
+# Runs the command "$2..." every 50 ms until it succeeds, for at most $1
+# seconds (may be fractional); false when it never does.
+wait_for() {
+  local deadline
+  deadline=$(($(date +%s%N) + $(awk -v s="$1" 'BEGIN { printf "%.0f", s * 1e9 }')))
+  shift
+  until "$@"; do
+    [ "$(date +%s%N)" -lt "$deadline" ] || return 1
+    kill -0 "$lesson_pid" 2>/dev/null || fail "the lesson ended early: $(cat "$xs_dir/lesson.err")"
+    sleep 0.05
+  done
+}
+
+is_color() { [ "$(color_at "$1" "$2")" = "$3" ]; }
+
+# Waits up to $4 seconds for screen pixel ($1, $2) to be colour $3 ($5 says
+# what it shows).
+wait_color() {
+  wait_for "$4" is_color "$1" "$2" "$3" ||
+    fail "$5 at screen ($1, $2) is $(color_at "$1" "$2" 2>&1), not $3 (waited $4 s)"
+}
+
+expect_color() {  # x y colour what
+  wait_color "$1" "$2" "$3" 0 "$4"
+}
+
+# A panel's "WEITER" button centred on screen pixel (x, y) shows its outline
+# and label: black pixels in its 65 x 25 box.
+button_shown() {
+  [ "$(count_color $BLACK $(($1 - 32)) $(($2 - 12)) $(($1 + 32)) $(($2 + 12)))" -ge \
+    $((150 * pw / 640)) ]
+}
+button_gone() { ! button_shown "$@"; }
+
+wait_button() {  # x y seconds what
+  wait_for "$3" button_shown "$1" "$2" || fail "$4: no button at screen ($1, $2) within $3 s"
 }
 
 # Waits up to $1 seconds for the lesson to end; sets lesson_status to its
@@ -83,9 +153,9 @@ count_color() {
 lesson_status=
 lesson_wait() {
   local i
-  for i in $(seq $(($1 * 10))); do
+  for i in $(seq $(($1 * 20))); do
     kill -0 "$lesson_pid" 2>/dev/null || break
-    sleep 0.1
+    sleep 0.05
   done
   if kill -0 "$lesson_pid" 2>/dev/null; then
     lesson_status=timeout
@@ -94,6 +164,7 @@ lesson_wait() {
   lesson_status=0
   wait "$lesson_pid" || lesson_status=$?
   lesson_pid=
+  lesson_window=
 }
 
 # utime + stime of a process in clock ticks.

@@ -1,0 +1,23 @@
+// The window opened and closed through the platform, then one allocation of
+// our own dropped: run under the leak checker with the third-party
+// suppressions, this must fail on exactly that leak.
+#include <cstdio>
+
+#include "platform/display.h"
+
+namespace {
+char* volatile kept = nullptr;
+}
+
+int main() {
+  platform_use_window_display();
+  char why[256] = "";
+  if (!display_open(why, sizeof why)) {
+    std::fprintf(stderr, "leak_probe: %s\n", why);
+    return 2;
+  }
+  display_close();
+  kept = new char[77];
+  kept = nullptr;
+  return 0;
+}
