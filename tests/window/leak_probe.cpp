@@ -4,13 +4,14 @@
 #include <cstdio>
 
 #include "platform/display.h"
+#include "platform/display_window.h"
 
 namespace {
 char* volatile kept = nullptr;
 }
 
 int main() {
-  platform_use_window_display();
+  platform_use_window_display("leak_probe");
   char why[256] = "";
   if (!display_open(why, sizeof why)) {
     std::fprintf(stderr, "leak_probe: %s\n", why);
