@@ -11,13 +11,13 @@ char* volatile kept = nullptr;
 }
 
 int main() {
-  platform_use_window_display("leak_probe");
+  pc::platform_use_window_display("leak_probe");
   char why[256] = "";
-  if (!display_open(why, sizeof why)) {
+  if (!pc::display_open(why, sizeof why)) {
     std::fprintf(stderr, "leak_probe: %s\n", why);
     return 2;
   }
-  display_close();
+  pc::display_close();
   kept = new char[77];
   kept = nullptr;
   return 0;
