@@ -32,6 +32,7 @@ explorer_start() {
   eval "$(xdotool getwindowgeometry --shell "$lesson_window")"
   scale=$((WIDTH / 640))
   [ "$scale" -ge 1 ] || fail "window is ${WIDTH}x${HEIGHT}"
+  set_frame 0 0 "$WIDTH" "$HEIGHT"
 }
 
 expect_color() {  # x y colour what
