@@ -30,9 +30,9 @@ constexpr int W = ADAPTER_SCREEN_WIDTH;
 constexpr int H = ADAPTER_SCREEN_HEIGHT;
 
 struct browser_state {
-  bool open = false;                            // between open and close
-  window_frame frame = window_frame_fit(W, H);  // the picture in the canvas, device pixels
-  uint32_t rgba[16] = {};                       // palette index -> RGBA bytes as one word
+  bool open = false;                                   // between open and close
+  window_frame frame = window_frame_fit(W, H, false);  // the picture in the canvas, device pixels
+  uint32_t rgba[16] = {};                              // palette index -> RGBA bytes as one word
 };
 
 browser_state page = {};
@@ -133,11 +133,12 @@ uint64_t browser_next_scheduled_ns() { return UINT64_MAX; }  // a person's input
 // these give, and maps nothing itself.
 extern "C" {
 
-// The canvas now has w x h device pixels; returns the picture's place as
-// left, top, width, height (four words).
-EMSCRIPTEN_KEEPALIVE const int32_t* browser_layout(int32_t w, int32_t h) {
+// The canvas now has w x h device pixels (the whole screen when full is
+// non-zero); returns the picture's place as left, top, width, height (four
+// words).
+EMSCRIPTEN_KEEPALIVE const int32_t* browser_layout(int32_t w, int32_t h, int32_t full) {
   static int32_t place[4];
-  page.frame = window_frame_fit(w, h);
+  page.frame = window_frame_fit(w, h, full != 0);
   place[0] = page.frame.left;
   place[1] = page.frame.top;
   place[2] = page.frame.picture_w;

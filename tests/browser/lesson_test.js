@@ -180,7 +180,7 @@ const cases = [
     assert.strictEqual(small.pixel(170, 300), BLACK, 'the jaw, reduced');
     await d.clickScreen(page, 406, 138);
     await page.waitForTimeout(1500);
-    await page.setViewportSize({ width: 800, height: 720 });
+    await page.setViewportSize({ width: 800, height: 700 });
     await d.waitForShot(page, 'scene 3 after WEITER in the smaller page', scene3);
     await context.close();
   }],
@@ -205,7 +205,7 @@ const cases = [
   }],
 
   ['a tap is a move, a press and a release', async (browser) => {
-    const context = await browser.newContext({ viewport: { width: 800, height: 720 }, hasTouch: true });
+    const context = await browser.newContext({ viewport: { width: 800, height: 700 }, hasTouch: true });
     const page = await context.newPage();
     await page.goto(require('url').pathToFileURL(pageFile).href);
     await d.waitForShot(page, 'scene 1', scene1);

@@ -35,8 +35,10 @@ async function launch() {
   });
 }
 
-// Opens the page; resolves once the program has laid out its picture.
-async function openLesson(browser, pageFile, { query = '', width = 800, height = 720, scale = 1 } = {}) {
+// Opens the page; resolves once the program has laid out its picture. In
+// 800 x 700 a whole 1x (2x at scale 2) is at least 85 % of the scale that
+// fits, so the picture is shown by whole pixels.
+async function openLesson(browser, pageFile, { query = '', width = 800, height = 700, scale = 1 } = {}) {
   const context = await browser.newContext({ viewport: { width, height }, deviceScaleFactor: scale });
   const page = await context.newPage();
   page.setDefaultTimeout(15000);
