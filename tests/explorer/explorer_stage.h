@@ -14,7 +14,7 @@ inline void stage_explorer() {
   reset_everything();
   explorer_reset_state();
   pc::registerfardriver(pc::adapter_vga_driver);
-  ginit("", "TARV=3.73", 1);
+  ginit("", TARVELIN_VERSION_TAG, 1);
   explorer_start();
 }
 
