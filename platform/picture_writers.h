@@ -13,6 +13,11 @@ namespace pc {
 // Returns false (errno set) when the file cannot be written.
 bool png_write_screen(const char* path, const uint8_t* screen);
 
+// Writes width x height pixels of 8-bit red, green, blue and alpha, row by
+// row, as a PNG (pictures made from the screen, such as icons). Returns false
+// (errno set) when the file cannot be written.
+bool png_write_rgba(const char* path, const uint8_t* rgba, uint32_t width, uint32_t height);
+
 // The animated GIF: the screen as it stood from the start, one frame per
 // presented change, each shown for as long as the screen stood. A frame holds
 // the box around the pixels that changed, the unchanged ones inside it

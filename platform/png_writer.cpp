@@ -1,8 +1,10 @@
-// The screen as a 4-bit palette PNG: what the adapter drew, index for index.
+// The screen as a 4-bit palette PNG: what the adapter drew, index for index;
+// and RGBA pictures made from it.
 #include <png.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <vector>
 
 #include "platform/adapter.h"
 #include "platform/picture_writers.h"
@@ -53,6 +55,33 @@ bool png_write_screen(const char* path, const uint8_t* screen) {
     row_pointers[y] = rows[y];
   }
   png_set_rows(png, info, row_pointers);
+  png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
+  png_destroy_write_struct(&png, &info);
+  if (std::fflush(out.file) != 0) return false;
+  return true;
+}
+
+bool png_write_rgba(const char* path, const uint8_t* rgba, uint32_t width, uint32_t height) {
+  file_closer out{std::fopen(path, "wb")};
+  if (out.file == nullptr) return false;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
+  if (info == nullptr) {
+    png_destroy_write_struct(&png, nullptr);
+    return false;
+  }
+  std::vector<png_bytep> row_pointers(height);
+  for (uint32_t y = 0; y < height; ++y)
+    row_pointers[y] = const_cast<png_bytep>(rgba + size_t(y) * width * 4);
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    if (errno == 0) errno = EIO;
+    return false;
+  }
+  png_init_io(png, out.file);
+  png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_rows(png, info, row_pointers.data());
   png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
   png_destroy_write_struct(&png, &info);
   if (std::fflush(out.file) != 0) return false;

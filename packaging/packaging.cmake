@@ -1,0 +1,165 @@
+# Installing the programs for a school's PCs and the toolkit as a library
+# for lesson authors, and the two Debian packages made from that install.
+# Components: "programs" (beugung) and "development" (libtarvelin-dev).
+include(GNUInstallDirs)
+include(CMakePackageConfigHelpers)
+
+set(TARVELIN_VERSION 3.73)
+set(BEUGUNG_MAINTAINER "Beugung-Team <beugung@example.org>"
+    CACHE STRING "The Maintainer field of the Debian packages")
+
+# --- the toolkit's installed headers -----------------------------------------
+# A program includes them as <tarvelin/NAME.h>, in the tree as well as
+# installed. The tree gets forwarding headers, so that a header included both
+# ways is still one file; the install gets copies whose project includes are
+# rewritten to the installed names.
+set(tarvelin_public_headers
+    platform/adapter.h platform/display.h platform/headless.h platform/display_window.h
+    platform/runtime.h platform/interrupts.h platform/time_source.h platform/picture_writers.h
+    toolkit/graphics/graphics.h toolkit/interaction/buttons.h toolkit/interaction/mouse.h
+    toolkit/interaction/clock.h toolkit/interaction/timers.h)
+set(tarvelin_tree_include ${CMAKE_BINARY_DIR}/include)
+set(tarvelin_install_include ${CMAKE_BINARY_DIR}/install-include)
+
+# Writes only when the text differs: an unchanged header keeps its time stamp
+# and rebuilds nothing.
+function(tarvelin_write_if_changed path text)
+  if(EXISTS ${path})
+    file(READ ${path} old)
+    if(old STREQUAL text)
+      return()
+    endif()
+  endif()
+  file(WRITE ${path} "${text}")
+endfunction()
+
+foreach(header ${tarvelin_public_headers})
+  get_filename_component(name ${header} NAME)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${header})
+  tarvelin_write_if_changed(${tarvelin_tree_include}/tarvelin/${name}
+    "// Forwards to the toolkit's header in the source tree.\n#pragma once\n#include \"${header}\"\n")
+  file(READ ${CMAKE_SOURCE_DIR}/${header} text)
+  string(REGEX MATCHALL "#include \"[^\"]+\"" includes "${text}")
+  foreach(include ${includes})
+    string(REGEX REPLACE "#include \"([^\"]+)\"" "\\1" included "${include}")
+    if(NOT included IN_LIST tarvelin_public_headers)
+      message(FATAL_ERROR "${header} includes ${included}, which is not installed")
+    endif()
+    get_filename_component(included_name ${included} NAME)
+    string(REPLACE "${include}" "#include <tarvelin/${included_name}>" text "${text}")
+  endforeach()
+  tarvelin_write_if_changed(${tarvelin_install_include}/tarvelin/${name} "${text}")
+  list(APPEND tarvelin_installed_headers ${tarvelin_install_include}/tarvelin/${name})
+endforeach()
+target_include_directories(platform PUBLIC $<BUILD_INTERFACE:${tarvelin_tree_include}>)
+
+# --- the toolkit's libraries and its CMake package -----------------------------
+set_target_properties(platform PROPERTIES OUTPUT_NAME tarvelin_platform)
+set_target_properties(pictures PROPERTIES OUTPUT_NAME tarvelin_pictures)
+set_target_properties(graphics PROPERTIES OUTPUT_NAME tarvelin_graphics)
+set_target_properties(interaction PROPERTIES OUTPUT_NAME tarvelin_interaction)
+set(tarvelin_targets platform pictures graphics interaction)
+if(BEUGUNG_HAVE_WINDOW)
+  set_target_properties(platform_window PROPERTIES OUTPUT_NAME tarvelin_window EXPORT_NAME window)
+  list(APPEND tarvelin_targets platform_window)
+endif()
+
+set(tarvelin_cmake_dir ${CMAKE_INSTALL_LIBDIR}/cmake/Tarvelin)
+install(TARGETS ${tarvelin_targets} EXPORT TarvelinTargets
+        ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development
+        INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+install(FILES ${tarvelin_installed_headers}
+        DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/tarvelin COMPONENT development)
+install(EXPORT TarvelinTargets NAMESPACE Tarvelin:: DESTINATION ${tarvelin_cmake_dir}
+        COMPONENT development)
+configure_package_config_file(packaging/TarvelinConfig.cmake.in
+  ${CMAKE_BINARY_DIR}/packaging/TarvelinConfig.cmake INSTALL_DESTINATION ${tarvelin_cmake_dir})
+# A lesson written for 3.73 expects exactly its behaviour: another minor
+# version is not taken as compatible.
+write_basic_package_version_file(${CMAKE_BINARY_DIR}/packaging/TarvelinConfigVersion.cmake
+  VERSION ${TARVELIN_VERSION} COMPATIBILITY SameMinorVersion)
+install(FILES ${CMAKE_BINARY_DIR}/packaging/TarvelinConfig.cmake
+              ${CMAKE_BINARY_DIR}/packaging/TarvelinConfigVersion.cmake
+        DESTINATION ${tarvelin_cmake_dir} COMPONENT development)
+
+# pkg-config: tarvelin (toolkit and headless PC), tarvelin-window (the SDL2
+# display) and tarvelin-pictures (PNG and GIF writers). The libraries are
+# static, so what they link goes in Libs and Requires, not in the private fields.
+set(pc_files tarvelin tarvelin-pictures)
+if(BEUGUNG_HAVE_WINDOW)
+  list(APPEND pc_files tarvelin-window)
+endif()
+foreach(pc_file ${pc_files})
+  configure_file(packaging/${pc_file}.pc.in ${CMAKE_BINARY_DIR}/packaging/${pc_file}.pc @ONLY)
+  install(FILES ${CMAKE_BINARY_DIR}/packaging/${pc_file}.pc
+          DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT development)
+endforeach()
+
+# --- the programs and what a desktop needs of them ------------------------------
+if(BEUGUNG_HAVE_WINDOW)
+  install(TARGETS beugung RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT programs)
+endif()
+install(TARGETS beugung-record RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT programs)
+
+# Manual pages, written in scdoc's markup.
+find_program(SCDOC scdoc REQUIRED)
+find_program(GZIP gzip REQUIRED)
+foreach(page beugung.1 beugung-record.1)
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/man/${page}.gz
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
+    COMMAND ${SCDOC} < ${CMAKE_SOURCE_DIR}/packaging/${page}.scd > ${CMAKE_BINARY_DIR}/man/${page}
+    COMMAND ${GZIP} -9 -n -f ${CMAKE_BINARY_DIR}/man/${page}
+    DEPENDS ${CMAKE_SOURCE_DIR}/packaging/${page}.scd
+    COMMENT "Writing the manual page ${page}")
+  list(APPEND man_pages ${CMAKE_BINARY_DIR}/man/${page}.gz)
+endforeach()
+add_custom_target(man_pages ALL DEPENDS ${man_pages})
+install(FILES ${man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT programs)
+
+# The icons: the last scene of the automatic lesson, drawn by the lesson
+# itself on the headless display, cropped and reduced by our own program.
+add_executable(lesson_icon tools/icon/lesson_icon.cpp tools/icon/icon_scale.cpp)
+target_link_libraries(lesson_icon PRIVATE lesson pictures)
+set(icon_sizes 48 128 256)
+set(icon_dirs)
+foreach(size ${icon_sizes})
+  list(APPEND icon_files ${CMAKE_BINARY_DIR}/icons/${size}/beugung.png)
+  list(APPEND icon_dirs ${CMAKE_BINARY_DIR}/icons/${size})
+endforeach()
+add_custom_command(OUTPUT ${icon_files}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${icon_dirs}
+  COMMAND lesson_icon ${CMAKE_BINARY_DIR}/icons ${icon_sizes}
+  DEPENDS lesson_icon
+  COMMENT "Drawing the icons from the lesson")
+add_custom_target(icons ALL DEPENDS ${icon_files})
+foreach(size ${icon_sizes})
+  install(FILES ${CMAKE_BINARY_DIR}/icons/${size}/beugung.png
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+          COMPONENT programs)
+endforeach()
+
+install(FILES packaging/org.beugung.Beugung.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT programs)
+install(FILES packaging/org.beugung.Beugung.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo COMPONENT programs)
+
+# Each package carries the copyright file and a changelog in its own doc
+# directory, as Debian's policy asks; the programs' also the README.
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/packaging/changelog.gz
+  COMMAND ${GZIP} -9 -n -c ${CMAKE_SOURCE_DIR}/packaging/changelog
+          > ${CMAKE_BINARY_DIR}/packaging/changelog.gz
+  DEPENDS ${CMAKE_SOURCE_DIR}/packaging/changelog)
+add_custom_target(changelog ALL DEPENDS ${CMAKE_BINARY_DIR}/packaging/changelog.gz)
+install(FILES docs/lesson.gif docs/scene1.png docs/scene2.png docs/scene3.png docs/scene4.png
+              docs/adapter-primitives.png docs/buttons.png
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/beugung/docs COMPONENT programs)
+install(FILES README.md packaging/copyright ${CMAKE_BINARY_DIR}/packaging/changelog.gz
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/beugung COMPONENT programs)
+install(FILES packaging/copyright ${CMAKE_BINARY_DIR}/packaging/changelog.gz
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/libtarvelin-dev COMPONENT development)
+install(FILES docs/toolkit.md DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/libtarvelin-dev
+        COMPONENT development)
+install(DIRECTORY examples/ DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/libtarvelin-dev/examples
+        COMPONENT development PATTERN build EXCLUDE)
+
+include(packaging/debian.cmake)
