@@ -102,19 +102,23 @@ endif()
 install(TARGETS beugung-record RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT programs)
 
 # Manual pages, written in scdoc's markup.
-find_program(SCDOC scdoc REQUIRED)
+find_program(SCDOC scdoc)
 find_program(GZIP gzip REQUIRED)
-foreach(page beugung.1 beugung-record.1)
-  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/man/${page}.gz
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
-    COMMAND ${SCDOC} < ${CMAKE_SOURCE_DIR}/packaging/${page}.scd > ${CMAKE_BINARY_DIR}/man/${page}
-    COMMAND ${GZIP} -9 -n -f ${CMAKE_BINARY_DIR}/man/${page}
-    DEPENDS ${CMAKE_SOURCE_DIR}/packaging/${page}.scd
-    COMMENT "Writing the manual page ${page}")
-  list(APPEND man_pages ${CMAKE_BINARY_DIR}/man/${page}.gz)
-endforeach()
-add_custom_target(man_pages ALL DEPENDS ${man_pages})
-install(FILES ${man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT programs)
+if(SCDOC)
+  foreach(page beugung.1 beugung-record.1)
+    add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/man/${page}.gz
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
+      COMMAND ${SCDOC} < ${CMAKE_SOURCE_DIR}/packaging/${page}.scd > ${CMAKE_BINARY_DIR}/man/${page}
+      COMMAND ${GZIP} -9 -n -f ${CMAKE_BINARY_DIR}/man/${page}
+      DEPENDS ${CMAKE_SOURCE_DIR}/packaging/${page}.scd
+      COMMENT "Writing the manual page ${page}")
+    list(APPEND man_pages ${CMAKE_BINARY_DIR}/man/${page}.gz)
+  endforeach()
+  add_custom_target(man_pages ALL DEPENDS ${man_pages})
+  install(FILES ${man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT programs)
+else()
+  message(STATUS "scdoc not found: the manual pages are left out")
+endif()
 
 # The icons: the last scene of the automatic lesson, drawn by the lesson
 # itself on the headless display, cropped and reduced by our own program.

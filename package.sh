@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Builds the Debian packages beugung and libtarvelin-dev into build/packages/
+# and prints their paths. Installs the Debian packages it needs when missing.
+set -euo pipefail
+cd "$(dirname "$0")"
+root=$(pwd)
+tools/ensure_packages.sh $(cat tools/build_packages.txt) $(cat tools/package_packages.txt)
+
+# Debian's own compiler and linker flags (hardening, and source paths
+# written relative so that nothing installed names this tree).
+cxxflags="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)"
+ldflags="$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get LDFLAGS)"
+build=build/package
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+  -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags" \
+  -DBEUGUNG_WINDOW=ON -DBEUGUNG_TESTS=OFF -DBEUGUNG_BENCH=OFF >/dev/null
+cmake --build "$build" -j "${JOBS:-$(nproc)}" >/dev/null
+
+out=build/packages
+rm -rf "$out"
+mkdir -p "$out"
+if ! (cd "$build" && cpack -G DEB -B "$root/$out/work" >cpack.log 2>&1); then
+  cat "$build/cpack.log" >&2
+  exit 1
+fi
+mv "$out"/work/*.deb "$out"/
+rm -rf "$out/work"
+ls -1 "$root/$out"/*.deb
