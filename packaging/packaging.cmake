@@ -53,6 +53,17 @@ foreach(header ${tarvelin_public_headers})
 endforeach()
 target_include_directories(platform PUBLIC $<BUILD_INTERFACE:${tarvelin_tree_include}>)
 
+# Every installed header compiles on its own with only the installed ones
+# at hand.
+foreach(header ${tarvelin_installed_headers})
+  get_filename_component(name ${header} NAME_WE)
+  tarvelin_write_if_changed(${CMAKE_BINARY_DIR}/header-check/${name}.cpp
+    "#include <tarvelin/${name}.h>\n")
+  list(APPEND header_checks ${CMAKE_BINARY_DIR}/header-check/${name}.cpp)
+endforeach()
+add_library(installed_headers_check OBJECT ${header_checks})
+target_include_directories(installed_headers_check PRIVATE ${tarvelin_install_include})
+
 # --- the toolkit's libraries and its CMake package -----------------------------
 set_target_properties(platform PROPERTIES OUTPUT_NAME tarvelin_platform)
 set_target_properties(pictures PROPERTIES OUTPUT_NAME tarvelin_pictures)
@@ -122,8 +133,15 @@ endif()
 
 # The icons: the last scene of the automatic lesson, drawn by the lesson
 # itself on the headless display, cropped and reduced by our own program.
-add_executable(lesson_icon tools/icon/lesson_icon.cpp tools/icon/icon_scale.cpp)
-target_link_libraries(lesson_icon PRIVATE lesson pictures)
+add_library(icon_scale STATIC tools/icon/icon_scale.cpp)
+target_link_libraries(icon_scale PUBLIC platform)
+add_executable(lesson_icon tools/icon/lesson_icon.cpp)
+target_link_libraries(lesson_icon PRIVATE lesson pictures icon_scale)
+if(BEUGUNG_HAVE_TESTS)
+  add_executable(icon_tests tests/tools/icon_scale_test.cpp)
+  target_link_libraries(icon_tests PRIVATE icon_scale graphics GTest::gtest_main)
+  gtest_discover_tests(icon_tests DISCOVERY_MODE PRE_TEST)
+endif()
 set(icon_sizes 48 128 256)
 set(icon_dirs)
 foreach(size ${icon_sizes})

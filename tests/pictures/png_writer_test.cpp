@@ -61,6 +61,27 @@ TEST(png_writer, writes_the_palette_indices_of_the_screen) {
 TEST(png_writer, reports_a_file_it_cannot_write) {
   std::vector<uint8_t> screen(pc::ADAPTER_SCREEN_WIDTH * pc::ADAPTER_SCREEN_HEIGHT, 0);
   EXPECT_FALSE(pc::png_write_screen("/nonexistent-dir/x.png", screen.data()));
+  const uint8_t rgba[4] = {1, 2, 3, 4};
+  EXPECT_FALSE(pc::png_write_rgba("/nonexistent-dir/x.png", rgba, 1, 1));
+}
+
+// 3 x 2, every byte different, so that a swapped channel, a row taken as a
+// column or a lost alpha shows.
+TEST(png_writer, writes_rgba_pixels_row_by_row) {
+  std::vector<uint8_t> rgba(3 * 2 * 4);
+  for (size_t i = 0; i < rgba.size(); ++i) rgba[i] = uint8_t(10 * i + 7);
+  const std::string path = std::string(BEUGUNG_BINARY_DIR) + "/png_writer_rgba_test.png";
+  ASSERT_TRUE(pc::png_write_rgba(path.c_str(), rgba.data(), 3, 2));
+
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  ASSERT_TRUE(png_image_begin_read_from_file(&image, path.c_str()));
+  EXPECT_EQ(image.width, 3u);
+  EXPECT_EQ(image.height, 2u);
+  EXPECT_EQ(image.format, uint32_t(PNG_FORMAT_RGBA));
+  std::vector<uint8_t> read(PNG_IMAGE_SIZE(image));
+  ASSERT_TRUE(png_image_finish_read(&image, nullptr, read.data(), 0, nullptr));
+  EXPECT_EQ(read, rgba);
 }
 
 }  // namespace
