@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/adapter.h"
+#include <tarvelin/adapter.h>
 
 namespace {
 

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
+#include <tarvelin/adapter.h>
+#include <tarvelin/display.h>
+#include <tarvelin/headless.h>
+#include <tarvelin/picture_writers.h>
+#include <tarvelin/runtime.h>
 #include "lesson/lesson.h"
-#include "platform/adapter.h"
-#include "platform/display.h"
-#include "platform/headless.h"
-#include "platform/picture_writers.h"
-#include "platform/runtime.h"
 #include "tools/icon/icon_scale.h"
 
 namespace {
