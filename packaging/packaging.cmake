@@ -107,8 +107,17 @@ foreach(pc_file ${pc_files})
 endforeach()
 
 # --- the programs and what a desktop needs of them ------------------------------
+# The two programs shown to a person, each with its menu entry, icon and
+# AppStream data: the command, the program's name for program_icon, and the
+# desktop and AppStream id.
+set(desktop_programs
+    beugung:lesson:org.beugung.Beugung
+    beugung-explorer:explorer:org.beugung.Beugung.Explorer)
+set(manual_pages beugung-record.1)
 if(BEUGUNG_HAVE_WINDOW)
-  install(TARGETS beugung RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT programs)
+  install(TARGETS beugung beugung-explorer RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
+          COMPONENT programs)
+  list(APPEND manual_pages beugung.1 beugung-explorer.1)
 endif()
 install(TARGETS beugung-record RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT programs)
 
@@ -116,7 +125,7 @@ install(TARGETS beugung-record RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPO
 find_program(SCDOC scdoc)
 find_program(GZIP gzip REQUIRED)
 if(SCDOC)
-  foreach(page beugung.1 beugung-record.1)
+  foreach(page ${manual_pages})
     add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/man/${page}.gz
       COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
       COMMAND ${SCDOC} < ${CMAKE_SOURCE_DIR}/packaging/${page}.scd > ${CMAKE_BINARY_DIR}/man/${page}
@@ -131,39 +140,48 @@ else()
   message(STATUS "scdoc not found: the manual pages are left out")
 endif()
 
-# The icons: the last scene of the automatic lesson, drawn by the lesson
-# itself on the headless display, cropped and reduced by our own program.
+# The icons: each program draws its own on the headless display, and our
+# own code crops and reduces a square of that screen.
 add_library(icon_scale STATIC tools/icon/icon_scale.cpp)
 target_link_libraries(icon_scale PUBLIC platform)
-add_executable(lesson_icon tools/icon/lesson_icon.cpp)
-target_link_libraries(lesson_icon PRIVATE lesson pictures icon_scale)
+add_executable(program_icon tools/icon/program_icon.cpp)
+target_link_libraries(program_icon PRIVATE lesson explorer pictures icon_scale)
 if(BEUGUNG_HAVE_TESTS)
   add_executable(icon_tests tests/tools/icon_scale_test.cpp)
   target_link_libraries(icon_tests PRIVATE icon_scale graphics GTest::gtest_main)
   gtest_discover_tests(icon_tests DISCOVERY_MODE PRE_TEST)
 endif()
 set(icon_sizes 48 128 256)
-set(icon_dirs)
 foreach(size ${icon_sizes})
-  list(APPEND icon_files ${CMAKE_BINARY_DIR}/icons/${size}/beugung.png)
   list(APPEND icon_dirs ${CMAKE_BINARY_DIR}/icons/${size})
 endforeach()
-add_custom_command(OUTPUT ${icon_files}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${icon_dirs}
-  COMMAND lesson_icon ${CMAKE_BINARY_DIR}/icons ${icon_sizes}
-  DEPENDS lesson_icon
-  COMMENT "Drawing the icons from the lesson")
-add_custom_target(icons ALL DEPENDS ${icon_files})
-foreach(size ${icon_sizes})
-  install(FILES ${CMAKE_BINARY_DIR}/icons/${size}/beugung.png
-          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
-          COMPONENT programs)
+foreach(program ${desktop_programs})
+  string(REPLACE ":" ";" entry ${program})
+  list(GET entry 0 command)
+  list(GET entry 1 icon_program)
+  list(GET entry 2 desktop_id)
+  if(NOT BEUGUNG_HAVE_WINDOW)
+    continue()
+  endif()
+  set(files)
+  foreach(size ${icon_sizes})
+    list(APPEND files ${CMAKE_BINARY_DIR}/icons/${size}/${command}.png)
+    install(FILES ${CMAKE_BINARY_DIR}/icons/${size}/${command}.png
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+            COMPONENT programs)
+  endforeach()
+  add_custom_command(OUTPUT ${files}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${icon_dirs}
+    COMMAND program_icon ${icon_program} ${CMAKE_BINARY_DIR}/icons ${icon_sizes}
+    DEPENDS program_icon
+    COMMENT "Drawing the icons of ${command} from its own screen")
+  list(APPEND icon_files ${files})
+  install(FILES packaging/${desktop_id}.desktop
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT programs)
+  install(FILES packaging/${desktop_id}.metainfo.xml
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo COMPONENT programs)
 endforeach()
-
-install(FILES packaging/org.beugung.Beugung.desktop
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT programs)
-install(FILES packaging/org.beugung.Beugung.metainfo.xml
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo COMPONENT programs)
+add_custom_target(icons ALL DEPENDS ${icon_files})
 
 # Each package carries the copyright file and a changelog in its own doc
 # directory, as Debian's policy asks; the programs' also the README.

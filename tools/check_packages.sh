@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds both Debian packages, checks them with lintian, extracts them into a
-# temporary root and there runs the programs, validates the desktop entry and
+# temporary root and there runs the programs, validates the menu entries and
 # the AppStream data, and builds the example lesson page shipped in
 # libtarvelin-dev against that root alone, once with find_package and once
 # with pkg-config, and runs it headless to its end.
@@ -18,8 +18,7 @@ fail() {
 }
 
 for deb in "$programs_deb" "$dev_deb"; do
-  lintian --fail-on error "$deb" ||
-    fail "lintian reports errors in $deb"
+  lintian --fail-on error "$deb" || fail "lintian reports errors in $deb"
 done
 
 work=$(mktemp -d)
@@ -32,23 +31,40 @@ dpkg-deb -x "$dev_deb" "$root"
 if grep -rl -- "$tree" "$root"; then
   fail "the files above name the source or build tree $tree"
 fi
-for f in usr/bin/beugung usr/bin/beugung-record usr/share/man/man1/beugung.1.gz \
-  usr/share/man/man1/beugung-record.1.gz usr/share/icons/hicolor/48x48/apps/beugung.png \
-  usr/share/icons/hicolor/128x128/apps/beugung.png usr/share/icons/hicolor/256x256/apps/beugung.png \
-  usr/share/doc/beugung/copyright usr/include/tarvelin/graphics.h \
-  usr/lib/x86_64-linux-gnu/cmake/Tarvelin/TarvelinConfig.cmake; do
-  [ -e "$root/${f/x86_64-linux-gnu/$(dpkg-architecture -qDEB_HOST_MULTIARCH)}" ] ||
-    fail "$f is missing from the packages"
+multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
+expected=(usr/bin/beugung-record usr/share/man/man1/beugung-record.1.gz
+  usr/share/doc/beugung/copyright usr/share/doc/libtarvelin-dev/copyright
+  usr/include/tarvelin/graphics.h "usr/lib/$multiarch/cmake/Tarvelin/TarvelinConfig.cmake"
+  "usr/lib/$multiarch/pkgconfig/tarvelin.pc")
+for program in beugung beugung-explorer; do
+  expected+=("usr/bin/$program" "usr/share/man/man1/$program.1.gz")
+  for size in 48 128 256; do
+    expected+=("usr/share/icons/hicolor/${size}x$size/apps/$program.png")
+  done
 done
+for f in "${expected[@]}"; do
+  [ -e "$root/$f" ] || fail "$f is missing from the packages"
+done
+entries=("$root"/usr/share/applications/*.desktop)
+[ ${#entries[@]} -eq 2 ] || fail "${#entries[@]} menu entries instead of two"
 
 # The programs, from an empty directory: nothing of the tree is at hand.
 cd "$work/empty"
 help=$(env -u DISPLAY "$root/usr/bin/beugung" /h) || fail "beugung /h ended with status $?"
 grep -q 'Parameters: /a : Automatic mode' <<<"$help" || fail "beugung /h printed: $help"
+help=$(env -u DISPLAY "$root/usr/bin/beugung-explorer" /h) ||
+  fail "beugung-explorer /h ended with status $?"
+grep -q 'Experimentierfeld' <<<"$help" || fail "beugung-explorer /h printed: $help"
 "$root/usr/bin/beugung-record" -- /a || fail "beugung-record -- /a ended with status $?"
+"$root/usr/bin/beugung-record" --program explorer --key 1500:27 ||
+  fail "beugung-record --program explorer ended with status $?"
 
-desktop-file-validate "$root"/usr/share/applications/*.desktop
-appstreamcli validate --no-net "$root"/usr/share/metainfo/*.metainfo.xml
+for entry in "${entries[@]}"; do
+  desktop-file-validate "$entry" || fail "desktop-file-validate rejects $entry"
+done
+for metainfo in "$root"/usr/share/metainfo/*.metainfo.xml; do
+  appstreamcli validate --no-net "$metainfo" || fail "appstreamcli rejects $metainfo"
+done
 
 # The example as a lesson author gets it, built on the extracted package.
 example=$root/usr/share/doc/libtarvelin-dev/examples/lesson_page
@@ -58,7 +74,6 @@ cmake --build "$work/example-cmake" -j "${JOBS:-$(nproc)}" >/dev/null
 
 # pkg-config: the .pc files name /usr; the sysroot moves them into the root.
 cp -r "$example" "$work/example-make"
-multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
 PKG_CONFIG_SYSROOT_DIR=$root PKG_CONFIG_PATH=$root/usr/lib/$multiarch/pkgconfig \
   make -C "$work/example-make" -j "${JOBS:-$(nproc)}" all check >/dev/null ||
   fail "the example (pkg-config) failed"
