@@ -184,18 +184,23 @@ endforeach()
 add_custom_target(icons ALL DEPENDS ${icon_files})
 
 # Each package carries the copyright file and a changelog in its own doc
-# directory, as Debian's policy asks; the programs' also the README.
+# directory, as Debian's policy asks; the programs' also the README. Both
+# name the maintainer.
+configure_file(packaging/copyright.in ${CMAKE_BINARY_DIR}/packaging/copyright @ONLY)
+configure_file(packaging/changelog.in ${CMAKE_BINARY_DIR}/packaging/changelog @ONLY)
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/packaging/changelog.gz
-  COMMAND ${GZIP} -9 -n -c ${CMAKE_SOURCE_DIR}/packaging/changelog
+  COMMAND ${GZIP} -9 -n -c ${CMAKE_BINARY_DIR}/packaging/changelog
           > ${CMAKE_BINARY_DIR}/packaging/changelog.gz
-  DEPENDS ${CMAKE_SOURCE_DIR}/packaging/changelog)
+  DEPENDS ${CMAKE_BINARY_DIR}/packaging/changelog)
 add_custom_target(changelog ALL DEPENDS ${CMAKE_BINARY_DIR}/packaging/changelog.gz)
-install(FILES docs/lesson.gif docs/scene1.png docs/scene2.png docs/scene3.png docs/scene4.png
-              docs/adapter-primitives.png docs/buttons.png
+# The README's pictures, where its links expect them.
+file(GLOB readme_pictures CONFIGURE_DEPENDS docs/*.png docs/*.gif)
+install(FILES ${readme_pictures}
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/beugung/docs COMPONENT programs)
-install(FILES README.md packaging/copyright ${CMAKE_BINARY_DIR}/packaging/changelog.gz
+install(FILES README.md ${CMAKE_BINARY_DIR}/packaging/copyright
+              ${CMAKE_BINARY_DIR}/packaging/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/beugung COMPONENT programs)
-install(FILES packaging/copyright ${CMAKE_BINARY_DIR}/packaging/changelog.gz
+install(FILES ${CMAKE_BINARY_DIR}/packaging/copyright ${CMAKE_BINARY_DIR}/packaging/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/libtarvelin-dev COMPONENT development)
 install(FILES docs/toolkit.md DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/libtarvelin-dev
         COMPONENT development)
