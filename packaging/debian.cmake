@@ -29,9 +29,9 @@ set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_ARCHITECTURE "")
 # What a program built on the static libraries links, and the tools their
 # CMake package and pkg-config files call.
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS "libpng-dev, libgif-dev, pkg-config")
-if(BEUGUNG_HAVE_WINDOW)
-  string(APPEND CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS ", libsdl2-dev")
-endif()
+foreach(deb ${tarvelin_window_debs})
+  string(APPEND CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS ", ${deb}")
+endforeach()
 set(CPACK_COMPONENT_DEVELOPMENT_DESCRIPTION "${development_description}")
 
 include(CPack)
