@@ -12,13 +12,23 @@ if [ $# -ge 1 ]; then
 else
   tools/ensure_packages.sh $(cat tools/build_packages.txt)
   cmake --preset release >/dev/null
-  cmake --build --preset release --target beugung-record -j "$(nproc)" >/dev/null
+  cmake --build --preset release --target beugung-record program_icon -j "$(nproc)" >/dev/null
   record=build/release/beugung-record
 fi
+icon_maker=$(dirname "$record")/program_icon
 mkdir -p docs
 # The scenes run from about 0.5, 21, 41.5 and 62 s of the automatic lesson;
 # the wavelets, arcs and the curve are complete 9 to 10 s into their scene.
 "$record" --gif docs/lesson.gif \
   --png 10000:docs/scene1.png --png 35000:docs/scene2.png \
   --png 56000:docs/scene3.png --png 77000:docs/scene4.png -- /a
-ls -l docs/lesson.gif docs/scene?.png
+# The icons the package installs, at 128 pixels, for the README.
+if [ -x "$icon_maker" ]; then
+  icons=$(mktemp -d)
+  mkdir -p "$icons/128"
+  trap 'rm -rf "$icons"' EXIT
+  for program in lesson explorer; do "$icon_maker" "$program" "$icons" 128; done
+  cp "$icons/128/beugung.png" docs/icon-beugung.png
+  cp "$icons/128/beugung-explorer.png" docs/icon-beugung-explorer.png
+fi
+ls -l docs/lesson.gif docs/scene?.png docs/icon-*.png
