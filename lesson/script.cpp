@@ -96,7 +96,7 @@ void prepare_intensity() {
   draw_intensity_axis();
 }
 
-// Polls without pause: the key test itself waits a little.
+// Polls without pause; the platform finds such a loop idle and lets it wait for input.
 void final_wait() {
   for (;;) {
     int16_t code = 0;

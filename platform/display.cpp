@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/adapter.h"
+#include "platform/interrupts.h"
 #include "platform/runtime.h"
 #include "platform/time_source.h"
 
@@ -99,6 +100,7 @@ void display_mark(int16_t x0, int16_t y0, int16_t x1, int16_t y1) {
   x1 = std::min<int16_t>(x1, ADAPTER_SCREEN_WIDTH - 1);
   y1 = std::min<int16_t>(y1, ADAPTER_SCREEN_HEIGHT - 1);
   if (x0 > x1 || y0 > y1) return;
+  platform_activity();
   add_changed({x0, y0, x1, y1});
 }
 
@@ -145,6 +147,10 @@ void display_wait_until(uint64_t deadline_ns) {
 uint64_t display_next_scheduled_ns() {
   return core.backend->next_scheduled_ns != nullptr ? core.backend->next_scheduled_ns()
                                                     : UINT64_MAX;
+}
+
+void display_run_due_actions() {
+  if (core.backend->run_due_actions != nullptr) core.backend->run_due_actions();
 }
 
 void display_warp(int16_t x, int16_t y) {

@@ -61,6 +61,9 @@ struct display_backend {
   // A request to terminate the program (SIGTERM) counts as closing this
   // display while it is open: a person's window, not a scripted run.
   bool terminate_closes;
+  // Runs the scheduled actions (not input) whose time has come, for time
+  // that passed without a safe point; may be null: nothing is ever scheduled.
+  void (*run_due_actions)();
 };
 
 // Chooses the backend that initgraph opens; the default is the headless one.
@@ -89,6 +92,7 @@ uint64_t display_present_due_ns();
 bool display_next_input(input_event* event);
 void display_wait_until(uint64_t deadline_ns);
 uint64_t display_next_scheduled_ns();
+void display_run_due_actions();
 void display_warp(int16_t x, int16_t y);
 
 // The headless backend (the window backend has a header of its own).

@@ -29,6 +29,7 @@ struct headless_state {
   headless_present_listener listener = nullptr;  // told of each present; null none
   void* listener_context = nullptr;              // passed back to the listener
   uint32_t presents = 0;                         // presents so far
+  uint32_t waits = 0;                            // waits that let time pass so far
 };
 
 headless_state hl;
@@ -59,6 +60,9 @@ bool run_actions_before_input() {
   return false;
 }
 
+// A due input stops them: what comes after it waits for its delivery.
+void headless_run_due_actions() { run_actions_before_input(); }
+
 bool headless_open(char*, size_t) { return true; }
 
 void headless_close() {}
@@ -78,7 +82,9 @@ bool headless_next_input(input_event* event) {
 }
 
 void headless_wait_until(uint64_t deadline_ns) {
-  time_sleep_until(std::min(deadline_ns, headless_next_scheduled_ns()));
+  const uint64_t until = std::min(deadline_ns, headless_next_scheduled_ns());
+  if (until > time_now_ns()) ++hl.waits;
+  time_sleep_until(until);
 }
 
 }  // namespace
@@ -93,6 +99,7 @@ const display_backend display_headless = {
     .warp = nullptr,
     .next_scheduled_ns = headless_next_scheduled_ns,
     .terminate_closes = false,
+    .run_due_actions = headless_run_due_actions,
 };
 
 void platform_use_headless_display() {
@@ -149,12 +156,15 @@ uint64_t headless_next_scheduled_ns() {
 
 uint32_t headless_present_count() { return hl.presents; }
 
+uint32_t headless_wait_count() { return hl.waits; }
+
 void headless_reset() {
   hl.timeline.clear();
   hl.next_order = 0;
   hl.listener = nullptr;
   hl.listener_context = nullptr;
   hl.presents = 0;
+  hl.waits = 0;
 }
 
 }  // namespace pc

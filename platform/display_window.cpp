@@ -580,14 +580,7 @@ void window_wait_until(uint64_t deadline_ns) {
   if (win.text_count > 0 || win.gone) return;
   const uint64_t now = time_now_ns();
   if (deadline_ns <= now) return;
-  // Each SDL wait reads the X connection a dozen times over; for the short
-  // waits of a polling loop (the key test's few milliseconds) a plain sleep
-  // with the next safe point's pump is as quick to see input and costs a
-  // third: 0.6 % of a core in the final wait instead of 1.4 %.
-  if (deadline_ns - now <= PUMP_INTERVAL_NS) {
-    time_sleep_until(deadline_ns);
-    return;
-  }
+  // Every wait, however short, blocks in SDL so that input ends it at once.
   // Rounded up, so that the wait never ends just short of its deadline and
   // comes back for a zero-length one.
   const uint64_t ms = (deadline_ns - now + 999999u) / 1000000u;
@@ -625,6 +618,7 @@ const display_backend display_window = {
     .warp = window_warp,
     .next_scheduled_ns = window_next_scheduled_ns,
     .terminate_closes = true,
+    .run_due_actions = nullptr,
 };
 
 void platform_use_window_display(const char* text) {

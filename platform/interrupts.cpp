@@ -4,6 +4,7 @@
 
 #include "platform/display.h"
 #include "platform/mouse_driver.h"
+#include "platform/pc_internal.h"
 #include "platform/pc_timer.h"
 #include "platform/runtime.h"
 #include "platform/time_source.h"
@@ -12,8 +13,18 @@ namespace pc {
 
 namespace {
 
+// An idle wait on the real clock still looks up this often: a signal (Ctrl+C)
+// need not end the window system's wait.
+constexpr uint64_t IDLE_REAL_WAKE_NS = 250000000;
+// On the virtual clock with nothing scheduled at all, nothing can ever
+// arrive; time still moves on in steps of this, so that it stays finite.
+constexpr uint64_t IDLE_VIRTUAL_STEP_NS = 1000000000;
+
 struct interrupt_state {
-  int16_t disabled = 0;  // cli depth; delivery waits while it is above zero
+  int16_t disabled = 0;      // the program's cli depth; delivery waits while it is above zero
+  bool delivering = false;   // a safe point is delivering: what runs is at interrupt time
+  uint16_t empty_polls = 0;  // polls in a row that found nothing, with nothing else between
+  uint64_t arrivals = 0;     // input events and program clock interrupts delivered so far
 };
 
 interrupt_state irq;
@@ -21,6 +32,7 @@ interrupt_state irq;
 void deliver_input() {
   input_event event{};
   while (display_next_input(&event)) {
+    ++irq.arrivals;
     switch (event.kind) {
       case input_kind::mouse:
         mouse_driver_deliver(event.x, event.y, event.buttons);
@@ -38,35 +50,61 @@ void deliver_input() {
   }
 }
 
+// Blocks until input or a program clock interrupt has been delivered. What
+// else falls due meanwhile (a present, a screenshot) is handled at its moment
+// without ending the wait, so observers never change how long it lasts.
+void idle_wait() {
+  const uint64_t arrivals = irq.arrivals;
+  while (irq.arrivals == arrivals) {
+    const uint64_t now = time_now_ns();
+    uint64_t until = platform_next_due_ns();
+    if (!time_is_virtual()) {
+      until = std::min(until, now + IDLE_REAL_WAKE_NS);
+    } else if (until == UINT64_MAX) {
+      until = now + IDLE_VIRTUAL_STEP_NS;
+    }
+    if (until > now) display_wait_until(until);
+    safe_point();
+  }
+}
+
+void set_disabled(int16_t depth) {
+  const bool was = irq.disabled > 0;
+  irq.disabled = depth;
+  if (was != (depth > 0)) pc_timer_mask(depth > 0);
+}
+
 }  // namespace
 
-void interrupts_disable() { ++irq.disabled; }
+void interrupts_disable() { set_disabled(int16_t(irq.disabled + 1)); }
 
 void interrupts_enable() {
-  if (irq.disabled > 0) --irq.disabled;
+  if (irq.disabled > 0) set_disabled(int16_t(irq.disabled - 1));
 }
 
 bool interrupts_enabled() { return irq.disabled == 0; }
 
 uint16_t interrupts_save_disable() {
   const uint16_t saved = uint16_t(irq.disabled);
-  ++irq.disabled;
+  set_disabled(int16_t(irq.disabled + 1));
   return saved;
 }
 
-void interrupts_restore(uint16_t saved) { irq.disabled = int16_t(saved); }
+void interrupts_restore(uint16_t saved) { set_disabled(int16_t(saved)); }
 
 void safe_point() {
-  if (irq.disabled > 0) return;
+  if (irq.disabled > 0 || irq.delivering) return;
   // What runs here runs "at interrupt time": it is not interrupted itself.
-  ++irq.disabled;
+  irq.delivering = true;
   rt_service_terminate();
   deliver_input();  // a scripted display also runs its scheduled actions, in time order
-  pc_timer_service();
+  if (pc_timer_service()) ++irq.arrivals;
   rt_service_ctrlbreak();
   display_present_if_due();
-  --irq.disabled;
+  irq.delivering = false;
 }
+
+bool platform_at_interrupt_time() { return irq.delivering; }
 
 uint64_t platform_next_due_ns() {
   return std::min({pc_timer_next_due_ns(), display_present_due_ns(), display_next_scheduled_ns()});
@@ -80,6 +118,12 @@ void platform_block_until(uint64_t deadline_ns) {
   display_wait_until(until);
 }
 
+void platform_busy_until(uint64_t t_ns) {
+  if (!time_is_virtual() || t_ns <= time_now_ns()) return;
+  time_advance_to(t_ns);
+  display_run_due_actions();
+}
+
 void wait_for_interrupt() {
   if (irq.disabled > 0) return;  // nothing can arrive; the caller's loop must not hang here
   // Without anything scheduled a busy-wait loop still must not spin: a long
@@ -87,5 +131,18 @@ void wait_for_interrupt() {
   platform_block_until(time_now_ns() + 1000000000u);
   safe_point();
 }
+
+void platform_poll_found_nothing() {
+  if (irq.delivering || irq.disabled > 0) return;
+  if (++irq.empty_polls < PLATFORM_IDLE_POLLS) return;
+  idle_wait();
+  irq.empty_polls = 0;
+}
+
+void platform_activity() {
+  if (!irq.delivering) irq.empty_polls = 0;
+}
+
+void interrupts_reset() { irq = {}; }
 
 }  // namespace pc

@@ -23,6 +23,8 @@ void interrupts_restore(uint16_t saved);
 // termination request, Ctrl-Break), the clock interrupt when a program handler is installed, and
 // the screen when it has changed.
 void safe_point();
+// Whether a safe point is delivering (code runs "at interrupt time").
+bool platform_at_interrupt_time();
 
 // For busy-wait loops: blocks until the next interrupt is due (input, the
 // clock interrupt, what the display has scheduled) and delivers it.
@@ -35,5 +37,23 @@ void platform_block_until(uint64_t deadline_ns);
 // The earliest time something other than input falls due (the clock
 // interrupt, a present, what the display has scheduled); UINT64_MAX for none.
 uint64_t platform_next_due_ns();
+
+// The main line is busy without a safe point (a port access, a BIOS call)
+// until t_ns. On the virtual clock time moves there, and scheduled observers
+// (screenshots) whose moment it passes run at once, before the next drawing;
+// input waits for the next safe point.
+void platform_busy_until(uint64_t t_ns);
+
+// Idle detection. A main line that only polls for input (the key test, the
+// mouse state, the button queue) and finds nothing, several times in a row
+// with nothing drawn and no time read in between, is waiting for the user:
+// the poll that makes the streak long enough blocks until input arrives,
+// keeping due interrupts and observers on time meanwhile.
+void platform_poll_found_nothing();
+// Drawing, a timer access (the counter or the BIOS tick word), a delay or a
+// poll that found something ends a streak.
+void platform_activity();
+// Polls that find nothing before one blocks.
+constexpr uint16_t PLATFORM_IDLE_POLLS = 4;
 
 }  // namespace pc

@@ -5,6 +5,7 @@
 
 #include "platform/adapter.h"
 #include "platform/display.h"
+#include "platform/interrupts.h"
 #include "platform/pc_internal.h"
 
 namespace pc {
@@ -31,6 +32,7 @@ struct mouse_driver_state {
   int16_t hot_y = 0;
   mouse_event_routine routine = nullptr;  // the program's event routine
   uint16_t event_mask = 0;                // the events it is called for
+  bool news = true;  // an event came since the program last asked for the state
 };
 
 mouse_driver_state mouse_drv;
@@ -90,6 +92,15 @@ void mouse_driver(mouse_regs& regs) {
       show_pointer();
       break;
     case 0x03:
+      // Asking again and again with nothing new is waiting for the user.
+      if (!platform_at_interrupt_time()) {
+        if (mouse_drv.news) {
+          platform_activity();
+        } else {
+          platform_poll_found_nothing();
+        }
+        mouse_drv.news = false;
+      }
       regs.bx = mouse_drv.buttons;
       regs.cx = uint16_t(mouse_drv.x);
       regs.dx = uint16_t(mouse_drv.y);
@@ -150,6 +161,7 @@ void mouse_driver_deliver(int16_t x, int16_t y, uint8_t buttons) {
     if ((mouse_drv.buttons & bit) && !(old_buttons & bit)) events |= uint16_t(2 << (2 * b));
     if (!(mouse_drv.buttons & bit) && (old_buttons & bit)) events |= uint16_t(4 << (2 * b));
   }
+  if (events != 0) mouse_drv.news = true;
   if (events & 1) show_pointer();
   if (events != 0 && mouse_drv.routine != nullptr && (events & mouse_drv.event_mask) != 0) {
     mouse_drv.routine(events, mouse_drv.buttons, uint16_t(mouse_drv.x), uint16_t(mouse_drv.y));

@@ -8,5 +8,6 @@ void pc_timer_reset();      // the interval timer, its vector and the BIOS tick 
 void rt_keyboard_reset();   // the waiting keys, the Ctrl-Break handler and its pending break
 void time_reset();          // the time source, again at 0
 void mouse_driver_reset();  // the mouse driver, as after its own reset
+void interrupts_reset();    // interrupts enabled, no streak of idle polls
 
 }  // namespace pc

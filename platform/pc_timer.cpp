@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "platform/interrupts.h"
 #include "platform/pc_internal.h"
 #include "platform/time_source.h"
 
@@ -9,24 +10,28 @@ namespace pc {
 
 namespace {
 
-void bios_clock_interrupt() {}  // stands for the BIOS handler; the tick word is derived from time
+void bios_clock_interrupt() {}  // stands for the BIOS handler; pc_timer counts its ticks
 
 struct pit_state {
   uint64_t t0_ns = 0;        // when channel 0 last started counting from its reload value
-  uint32_t period = 65536;   // reload value in counts, 0 written as 65536
-  uint8_t mode = 3;          // 2 rate generator, 3 square wave
+  uint32_t period = 65536;   // reload value, 0 written as 65536
+  uint8_t mode = 3;          // 2 rate generator, 3 square wave (as the BIOS leaves it)
   uint8_t pending_mode = 3;  // mode of a command waiting for its reload bytes
   uint8_t write_phase = 0;   // 0: next data byte is the low byte, 1: the high byte
   uint8_t reload_low = 0;    // low byte written so far
   bool latched = false;      // a latched count waits to be read
   uint16_t latch_value = 0;  // the latched count
   uint8_t read_phase = 0;    // 0: next read gives the low byte, 1: the high byte
-  uint16_t tick_base = 0;    // BIOS tick word at t0, minus ticks the BIOS did not count
   interrupt_handler vector8 = bios_clock_interrupt;  // the clock interrupt's vector
-  uint16_t frozen_ticks = 0;  // the tick word while a program handler owns the interrupt
-  uint64_t handled = 0;       // interrupts since t0 already given to the program handler
-  bool servicing = false;     // a program clock handler is running
-  uint64_t service_ns = 0;    // the moment the interrupt being serviced fell due
+  uint16_t bios_ticks = 0;                           // the BIOS tick word
+  uint64_t raised = 0;          // interrupts since t0 already serviced, held or lost
+  bool masked = false;          // interrupts disabled, and the timer seen since
+  bool mask_unseen = false;     // interrupts disabled, the timer not accessed since
+  bool held = false;            // the controller holds a request for when they are enabled
+  bool program_due = false;     // a serviced interrupt waits for the program handler
+  uint64_t program_due_ns = 0;  // when it was serviced: its handler reads the count as of then
+  bool servicing = false;       // a program clock handler is running
+  uint64_t service_ns = 0;      // the moment the interrupt being serviced fell due
 };
 
 pit_state pit;
@@ -40,17 +45,53 @@ uint64_t ns_after_t0(uint64_t counts) {
   return pit.t0_ns + uint64_t(((unsigned __int128)counts * 1000000000u + PIT_HZ - 1) / PIT_HZ);
 }
 
-// Clock interrupts serviced since t0: the k-th falls PIT_IRQ_LATENCY_COUNTS after the k-th wrap.
+// Clock interrupts due since t0: the k-th falls PIT_IRQ_LATENCY_COUNTS after the k-th wrap.
 uint64_t interrupts_since_t0(uint64_t t_ns) {
   const uint64_t counts = counts_since_t0(t_ns);
   return counts < PIT_IRQ_LATENCY_COUNTS ? 0 : (counts - PIT_IRQ_LATENCY_COUNTS) / pit.period;
 }
 
+uint64_t due_ns(uint64_t k) { return ns_after_t0(k * pit.period + PIT_IRQ_LATENCY_COUNTS); }
+
 bool program_handler_installed() { return pit.vector8 != bios_clock_interrupt; }
 
-uint16_t tick_word_at(uint64_t t_ns) {
-  if (program_handler_installed()) return pit.frozen_ticks;
-  return uint16_t(pit.tick_base + interrupts_since_t0(t_ns));
+void service(uint64_t at_ns) {
+  if (program_handler_installed()) {
+    pit.program_due = true;
+    pit.program_due_ns = at_ns;
+  } else {
+    ++pit.bios_ticks;
+  }
+}
+
+// Brings the interrupts up to t. Unmasked, each one due is serviced at its
+// moment; several due for a program handler that has not run yet collapse
+// into one, as a request pending at the controller does. Masked, the first
+// one is held and the rest are lost, as on the PC.
+void catch_up(uint64_t t_ns) {
+  const uint64_t due = interrupts_since_t0(t_ns);
+  if (due <= pit.raised) return;
+  if (pit.masked) {
+    pit.held = true;
+  } else if (program_handler_installed()) {
+    service(due_ns(due));
+  } else {
+    pit.bios_ticks = uint16_t(pit.bios_ticks + (due - pit.raised));
+  }
+  pit.raised = due;
+}
+
+// On the real clock, between cli and the next access to the timer only the
+// host's own delay passes, which the PC did not have; the mask takes hold
+// there, so that a latched count and the tick word read after it belong to
+// the same moment. On the virtual clock that delay is nil.
+void settle(uint64_t t_ns) {
+  if (pit.mask_unseen) {
+    pit.mask_unseen = false;
+    catch_up(t_ns);
+    pit.masked = true;
+  }
+  catch_up(t_ns);
 }
 
 uint16_t count_at(uint64_t t_ns) {
@@ -63,47 +104,13 @@ uint16_t count_at(uint64_t t_ns) {
 uint64_t read_time() { return pit.servicing ? pit.service_ns : time_now_ns(); }
 
 void restart_channel0(uint32_t period) {
-  const uint64_t now = time_now_ns();
-  const uint16_t ticks = tick_word_at(now);
-  pit.t0_ns = now;
+  pit.t0_ns = time_now_ns();
   pit.period = period;
   pit.mode = pit.pending_mode;
-  pit.tick_base = ticks;
-  pit.frozen_ticks = ticks;
-  pit.handled = 0;
+  pit.raised = 0;
   pit.latched = false;
   pit.read_phase = 0;
 }
-
-void port_write(uint16_t port, uint8_t value);
-uint8_t port_read(uint16_t port);
-
-// On the virtual clock an I/O access takes one timer count, as the ISA bus
-// does (about a microsecond): a counter restarted and read back at once then
-// reads one count gone rather than a whole period. Code between accesses
-// takes no virtual time, so a restart of channel 0 also takes as long as the
-// clock interrupt's latency: a stamp taken right after it must not look like
-// one taken between a wrap and its tick.
-void io_cycle(uint64_t counts) {
-  if (!time_is_virtual() || pit.servicing) return;
-  time_advance_to(ns_after_t0(counts_since_t0(time_now_ns()) + counts));
-}
-
-}  // namespace
-
-void port_out(uint16_t port, uint8_t value) {
-  const uint64_t t0_before = pit.t0_ns;
-  port_write(port, value);
-  io_cycle(pit.t0_ns != t0_before ? PIT_IRQ_LATENCY_COUNTS : 1);
-}
-
-uint8_t port_in(uint16_t port) {
-  const uint8_t value = port_read(port);
-  io_cycle(1);
-  return value;
-}
-
-namespace {
 
 void port_write(uint16_t port, uint8_t value) {
   if (port == 0x43) {
@@ -145,9 +152,37 @@ uint8_t port_read(uint16_t port) {
   return uint8_t(value >> 8);
 }
 
+// On the virtual clock an I/O access takes one timer count, as the ISA bus
+// does (about a microsecond), and code between accesses takes no time: a
+// counter restarted and read back at once reads one count gone.
+void io_cycle() {
+  if (!time_is_virtual() || pit.servicing) return;
+  platform_busy_until(ns_after_t0(counts_since_t0(time_now_ns()) + 1));
+}
+
 }  // namespace
 
-uint16_t bios_tick_word() { return tick_word_at(time_now_ns()); }
+void port_out(uint16_t port, uint8_t value) {
+  if (!pit.servicing) settle(time_now_ns());
+  port_write(port, value);
+  // Whoever reads the timer is measuring time, not waiting for input.
+  platform_activity();
+  io_cycle();
+}
+
+uint8_t port_in(uint16_t port) {
+  if (!pit.servicing) settle(time_now_ns());
+  const uint8_t value = port_read(port);
+  platform_activity();
+  io_cycle();
+  return value;
+}
+
+uint16_t bios_tick_word() {
+  if (!pit.servicing) settle(time_now_ns());
+  platform_activity();  // a loop watching the tick word is timing, like one reading the counter
+  return pit.bios_ticks;
+}
 
 interrupt_handler get_interrupt_vector(uint8_t number) {
   return number == 8 ? pit.vector8 : nullptr;
@@ -156,35 +191,56 @@ interrupt_handler get_interrupt_vector(uint8_t number) {
 void set_interrupt_vector(uint8_t number, interrupt_handler handler) {
   if (number != 8) return;
   if (handler == nullptr) handler = bios_clock_interrupt;
-  const uint64_t now = time_now_ns();
+  settle(time_now_ns());
+  // A request serviced but not yet run reaches whatever the vector is now.
   const bool was_program = program_handler_installed();
-  const bool becomes_program = handler != bios_clock_interrupt;
-  if (!was_program && becomes_program) {
-    // The BIOS stops counting; the program sees the interrupts from the next one on.
-    pit.frozen_ticks = tick_word_at(now);
-    pit.handled = interrupts_since_t0(now);
-  } else if (was_program && !becomes_program) {
-    // The ticks the program handler took are lost to the BIOS time of day.
-    pit.tick_base = uint16_t(pit.frozen_ticks - interrupts_since_t0(now));
-  }
   pit.vector8 = handler;
+  if (was_program && pit.program_due && !program_handler_installed()) {
+    pit.program_due = false;
+    ++pit.bios_ticks;
+  }
+}
+
+void pc_timer_mask(bool masked) {
+  const uint64_t now = time_now_ns();
+  if (masked) {
+    if (time_is_virtual()) {
+      catch_up(now);
+      pit.masked = true;
+    } else {
+      pit.mask_unseen = true;
+    }
+    return;
+  }
+  if (pit.mask_unseen) {
+    pit.mask_unseen = false;
+    catch_up(now);
+    return;
+  }
+  catch_up(now);
+  pit.masked = false;
+  if (pit.held) {
+    pit.held = false;
+    service(now);
+  }
 }
 
 uint64_t pc_timer_next_due_ns() {
-  if (!program_handler_installed()) return UINT64_MAX;
-  return ns_after_t0((pit.handled + 1) * pit.period + PIT_IRQ_LATENCY_COUNTS);
+  if (!program_handler_installed() || pit.masked || pit.mask_unseen) return UINT64_MAX;
+  if (pit.program_due) return pit.program_due_ns;
+  return due_ns(pit.raised + 1);
 }
 
-void pc_timer_service() {
-  if (!program_handler_installed() || pit.servicing) return;
-  const uint64_t due = interrupts_since_t0(time_now_ns());
-  if (due <= pit.handled) return;
-  // Interrupts missed meanwhile collapse into one, as a pending request does.
-  pit.handled = due;
+bool pc_timer_service() {
+  if (!program_handler_installed() || pit.servicing) return false;
+  settle(time_now_ns());
+  if (!pit.program_due) return false;
+  pit.program_due = false;
   pit.servicing = true;
-  pit.service_ns = ns_after_t0(due * pit.period + PIT_IRQ_LATENCY_COUNTS);
+  pit.service_ns = pit.program_due_ns;
   pit.vector8();
   pit.servicing = false;
+  return true;
 }
 
 void pc_timer_reset() { pit = {}; }

@@ -2,10 +2,13 @@
 // vectors, derived from the time source.
 //
 // Channel 0 counts at 1 193 182 Hz through 65 536 counts a tick. Its count
-// falls with time (read as 0 at 65536); the BIOS tick word advances a fixed
-// latency after each wrap, whether or not the main line reaches a safe point.
-// A program handler installed on interrupt 8 runs at the first safe point
-// after its tick is due; while it is installed the BIOS does not count ticks.
+// falls with time (read as 0 at 65536); its clock interrupt falls due a fixed
+// latency after each wrap and is serviced then, whether or not the main line
+// reaches a safe point, unless interrupts are disabled: then the controller
+// holds one request and it is serviced when they are enabled again. The BIOS
+// tick word moves only when its handler services an interrupt. A program
+// handler installed on interrupt 8 runs at the first safe point after its
+// interrupt was serviced; while it is installed the BIOS does not count ticks.
 #pragma once
 
 #include <cstdint>
@@ -30,8 +33,13 @@ using interrupt_handler = void (*)();
 interrupt_handler get_interrupt_vector(uint8_t number);
 void set_interrupt_vector(uint8_t number, interrupt_handler handler);
 
-// For the safe points: runs a program clock handler whose tick is due.
-void pc_timer_service();
+// The interrupt flag as the program sets it (cli and sti); called by the
+// platform's interrupt switch when it changes.
+void pc_timer_mask(bool masked);
+
+// For the safe points: runs a program clock handler whose interrupt is due;
+// true if one ran.
+bool pc_timer_service();
 // When the next program clock interrupt is due (UINT64_MAX without one).
 uint64_t pc_timer_next_due_ns();
 

@@ -109,6 +109,7 @@ bool rt_signal_pending() { return sigint_pending || sigterm_pending; }
 // --- time -------------------------------------------------------------------------
 
 void rt_delay_ms(uint16_t ms) {
+  platform_activity();  // a loop with a pause of its own is paced, not idle
   const uint64_t deadline = time_now_ns() + uint64_t(ms) * 1000000u;
   for (;;) {
     safe_point();
@@ -125,15 +126,28 @@ void rt_key_push(uint8_t code) {
   ++rt.key_count;
 }
 
+namespace {
+
+// Time passes inside the call; what arrives meanwhile is seen at its end.
+void bios_key_call() {
+  platform_busy_until(time_now_ns() + RT_BIOS_KEY_CALL_NS);
+  safe_point();
+}
+
+}  // namespace
+
 bool rt_kbhit() {
-  safe_point();
-  if (rt.key_count > 0) return true;
-  platform_block_until(time_now_ns() + uint64_t(RT_KBHIT_WAIT_MS) * 1000000u);
-  safe_point();
+  bios_key_call();
+  if (rt.key_count > 0) {
+    platform_activity();
+    return true;
+  }
+  platform_poll_found_nothing();
   return rt.key_count > 0;
 }
 
 uint8_t rt_getch() {
+  bios_key_call();
   for (;;) {
     safe_point();
     if (rt.key_count > 0) {

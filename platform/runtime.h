@@ -41,15 +41,17 @@ void rt_delay_ms(uint16_t ms);
 
 // --- keyboard ---------------------------------------------------------------------
 
-// Is a key waiting? Finding none, it waits a few milliseconds for input first,
-// so that a loop polling without pause costs almost no processor time.
+// Is a key waiting? Answers at once, at the cost of a BIOS keyboard call; a
+// loop that asks again and again with nothing else to do is found idle and
+// put to wait for input (platform/interrupts.h).
 bool rt_kbhit();
 // Reads one key (DOS code: 13 Enter, 27 Esc, code page 437 bytes); waits for one.
 uint8_t rt_getch();
 void rt_key_push(uint8_t code);  // the safe points put keys here
 
-// The short wait of rt_kbhit, in milliseconds.
-constexpr uint16_t RT_KBHIT_WAIT_MS = 3;
+// What a BIOS keyboard call (interrupt 16h) takes on the virtual clock: a few
+// hundred processor cycles of a PC of the time.
+constexpr uint32_t RT_BIOS_KEY_CALL_NS = 5000;
 
 // --- console and BIOS video ---------------------------------------------------
 

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "platform/interrupts.h"
+#include "platform/pc_timer.h"
 #include "platform/runtime.h"
 #include "platform/time_source.h"
 #include "support/test_support.h"
 #include "toolkit/interaction/clock_internal.h"
+#include "toolkit/interaction/timers.h"
 
 namespace {
 
@@ -127,6 +129,66 @@ TEST_F(clock_open_test, exclusive_measurement_holds_interrupts_off) {
   EXPECT_TRUE(pc::interrupts_enabled());
   EXPECT_EQ(clock_data.records[1].total_us, 0u);  // nothing passed: the overhead takes it
   clock_data.mode = 1;
+}
+
+uint64_t ns_of_counts(uint64_t counts) {
+  return (counts * 1000000000u + pc::PIT_HZ - 1) / pc::PIT_HZ;
+}
+
+// Restarts channel 0 and returns when it began counting.
+uint64_t restart_channel0() {
+  pc::port_out(0x43, 0x34);
+  pc::port_out(0x40, 0x00);
+  const uint64_t t0 = pc::time_now_ns();
+  pc::port_out(0x40, 0x00);
+  return t0;
+}
+
+// Between a wrap and its clock interrupt a stamp carries the old tick word,
+// which clock_elapsed corrects; after it the new one, which it must not.
+TEST_F(clock_open_test, a_stamp_at_every_count_near_a_wrap_measures_the_true_time) {
+  clock_open();
+  ASSERT_EQ(clock_data.latency, pc::PIT_IRQ_LATENCY_COUNTS - 1);
+  constexpr uint64_t P = 65536, BEFORE = 30000;
+  for (uint64_t wrap = 1; wrap <= 2; ++wrap) {
+    for (uint64_t p = 0; p <= 64; ++p) {
+      SCOPED_TRACE(testing::Message() << p << " counts after wrap " << wrap);
+      const uint64_t t0 = restart_channel0();
+      pc::time_advance_to(t0 + ns_of_counts(BEFORE));
+      clock_stamp a, b;
+      clock_read(&a);
+      pc::time_advance_to(t0 + ns_of_counts(wrap * P + p));
+      clock_read(&b);
+      ASSERT_EQ(b.count, uint16_t(P - p));
+      const uint32_t expected = uint32_t((P + p - BEFORE) * 8381 / 10000 + (wrap - 1) * 54925) -
+                                clock_data.overhead_plain;
+      EXPECT_EQ(clock_elapsed(&a, &b), expected);
+    }
+  }
+}
+
+// clock_open ends with the counter just restarted by the exclusive
+// measurements; a stamp there must not read as one between a wrap and its tick.
+TEST_F(clock_open_test, right_after_open_a_stamp_and_a_timer_are_sane_on_both_clocks) {
+  for (bool virtual_clock : {true, false}) {
+    SCOPED_TRACE(virtual_clock ? "virtual clock" : "monotonic clock");
+    reset_everything();
+    pc::time_use_virtual(virtual_clock);
+    for (int run = 0; run < 3; ++run) {
+      clock_open();
+      timer_init();
+      timer_set(0, 20000000, 0);
+      clock_stamp a, b;
+      clock_read(&a);
+      pc::rt_delay_ms(10);
+      EXPECT_EQ(timer_check(0), 0u);
+      clock_read(&b);
+      const uint32_t us = clock_elapsed(&a, &b);
+      EXPECT_GE(us, 10000u);
+      EXPECT_LT(us, 10000u + 250000u);  // a loaded host may sleep long
+    }
+  }
+  pc::time_use_virtual(true);
 }
 
 TEST_F(clock_open_test, record_indexes_outside_the_table_are_ignored) {

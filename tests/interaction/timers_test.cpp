@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/pc_timer.h"
 #include "platform/time_source.h"
 #include "support/test_support.h"
 #include "toolkit/interaction/clock.h"
@@ -116,6 +117,38 @@ TEST_F(timers_test, indexes_outside_the_table_touch_nothing) {
     EXPECT_EQ(check_at(2000000, n), 0u);
   }
   EXPECT_EQ(std::memcmp(before, timer_data.slots, sizeof before), 0);
+}
+
+// Started at each count near a wrap, where the stamp's tick word is still the
+// old one (up to the interrupt's latency) or already the new one.
+TEST_F(timers_test, twenty_seconds_run_out_at_twenty_seconds_never_early) {
+  constexpr uint64_t P = 65536, S_NS = 1000000000;
+  auto ns_of_counts = [](uint64_t counts) { return (counts * S_NS + pc::PIT_HZ - 1) / pc::PIT_HZ; };
+  for (uint64_t p = 0; p <= 40; ++p) {
+    SCOPED_TRACE(testing::Message() << "set " << p << " counts after a wrap");
+    pc::port_out(0x43, 0x34);
+    pc::port_out(0x40, 0x00);
+    const uint64_t t0 = pc::time_now_ns();
+    pc::port_out(0x40, 0x00);
+    pc::time_advance_to(t0 + ns_of_counts(P + p));
+    const uint64_t set_ns = pc::time_now_ns();
+    timer_set(0, 20000000, 0);
+    uint64_t early = 0;
+    for (uint64_t t = set_ns + 50000000; t < set_ns + 20 * S_NS; t += 50000000) {
+      pc::time_advance_to(t);
+      if (timer_check(0) != 0 && early == 0) early = t;
+    }
+    EXPECT_EQ(early, 0u) << "ran out " << (set_ns + 20 * S_NS - early) << " ns early";
+    uint64_t fired = 0;
+    for (uint64_t t = set_ns + 20 * S_NS - 1000000; fired == 0 && t < set_ns + 21 * S_NS;
+         t += 5000) {
+      pc::time_advance_to(t);
+      if (timer_check(0) != 0) fired = t;
+    }
+    EXPECT_GE(fired, set_ns + 20 * S_NS);
+    // The clock's 54925 us a tick run 8 ppm slow: 150 us over 20 s.
+    EXPECT_LE(fired, set_ns + 20 * S_NS + 300000);
+  }
 }
 
 TEST(timers_without_table, calls_are_ignored) {

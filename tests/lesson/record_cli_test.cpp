@@ -204,6 +204,28 @@ TEST_F(record_cli, the_gif_is_finished_on_every_way_out) {
   }
 }
 
+// Screenshots are observers: taking one at every millisecond of a second of
+// manual mode, where the panel polls the keyboard, changes nothing the GIF sees.
+TEST_F(record_cli, pngs_at_every_millisecond_leave_the_gif_byte_identical) {
+  const std::vector<std::string> common = {"--click", "11000:395,290", "--until", "13000"};
+  std::vector<std::string> plain = {"--gif", file("plain.gif")};
+  plain.insert(plain.end(), common.begin(), common.end());
+  ASSERT_EQ(run(plain).status, 3);
+  std::vector<std::string> observed = {"--gif", file("observed.gif")};
+  for (int ms = 1000; ms < 2000; ++ms)
+    observed.insert(observed.end(), {"--png", std::to_string(ms) + ":" + file("shot.png")});
+  observed.insert(observed.end(), common.begin(), common.end());
+  ASSERT_EQ(run(observed).status, 3);
+  const std::string a = slurp(file("plain.gif")), b = slurp(file("observed.gif"));
+  ASSERT_GT(a.size(), 1000u);
+  if (a != b) {
+    size_t i = 0;
+    while (i < a.size() && i < b.size() && a[i] == b[i]) ++i;
+    FAIL() << "the GIFs differ from byte " << i << " (sizes " << a.size() << ", " << b.size()
+           << ")";
+  }
+}
+
 TEST_F(record_cli, an_output_that_cannot_be_written_gives_status_74) {
   const std::string nowhere = file("no/such/dir/x");
   struct io_case {

@@ -41,6 +41,7 @@ constexpr pc::display_backend scripted = {
     .warp = nullptr,
     .next_scheduled_ns = next_scripted,
     .terminate_closes = false,
+    .run_due_actions = nullptr,
 };
 
 pc::display_backend with_terminate(pc::display_backend backend) {

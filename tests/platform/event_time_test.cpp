@@ -3,9 +3,11 @@
 
 #include <vector>
 
+#include "platform/display.h"
 #include "platform/headless.h"
 #include "platform/interrupts.h"
 #include "platform/mouse_driver.h"
+#include "platform/pc_timer.h"
 #include "platform/runtime.h"
 #include "platform/time_source.h"
 #include "support/test_support.h"
@@ -123,12 +125,12 @@ TEST_F(event_time, hide_and_show_are_counted) {
   EXPECT_TRUE(visible());
 }
 
-TEST_F(event_time, key_test_that_finds_nothing_waits_briefly) {
+TEST_F(event_time, key_test_answers_at_once_at_the_cost_of_a_bios_call) {
   EXPECT_FALSE(pc::rt_kbhit());
-  EXPECT_EQ(pc::time_now_ns(), uint64_t(pc::RT_KBHIT_WAIT_MS) * 1000000u);
-  pc::headless_at_key(pc::time_now_ns() + 1000000u, 27);
-  EXPECT_TRUE(pc::rt_kbhit());  // the key ends the wait at once
-  EXPECT_EQ(pc::time_now_ns(), uint64_t(pc::RT_KBHIT_WAIT_MS + 1) * 1000000u);
+  EXPECT_EQ(pc::time_now_ns(), pc::RT_BIOS_KEY_CALL_NS);
+  pc::headless_at_key(pc::time_now_ns() + pc::RT_BIOS_KEY_CALL_NS / 2, 27);
+  EXPECT_TRUE(pc::rt_kbhit());  // a key typed during the call is seen at its end
+  EXPECT_EQ(pc::time_now_ns(), 2 * pc::RT_BIOS_KEY_CALL_NS);
   EXPECT_EQ(pc::rt_getch(), 27);
   EXPECT_FALSE(pc::rt_kbhit());
 }
@@ -171,6 +173,104 @@ TEST_F(event_time, exit_handlers_run_in_reverse_order) {
         pc::rt_exit(7);
       },
       ::testing::ExitedWithCode(7), ::testing::Eq(std::string("21")));
+}
+
+}  // namespace
+
+namespace {
+
+// What a polling loop does between two key tests.
+void nothing_else() {}
+void ask_mouse_state() {
+  pc::mouse_regs r{};
+  r.ax = 3;
+  pc::mouse_driver(r);
+}
+void read_counter() {
+  pc::port_out(0x43, 0x00);
+  pc::port_in(0x40);
+  pc::port_in(0x40);
+}
+void read_tick_word() { pc::bios_tick_word(); }
+void draw() { pc::display_mark(10, 10, 12, 12); }
+void pause_100ms() { pc::rt_delay_ms(100); }
+
+struct idle_case {
+  const char* name;
+  void (*between)();
+  int empty_key_tests;  // before the key at 7 s is seen; -1: not seen in 1000 passes
+  uint32_t waits;       // waits that let time pass (the virtual clock's steps)
+};
+
+// A loop that only polls is waiting for input and is put to sleep; one that
+// reads the timer or draws is working, and one with a pause is paced by it.
+TEST_F(event_time, polls_that_find_nothing_block_until_the_next_input) {
+  const idle_case cases[] = {
+      {"key test alone", nothing_else, pc::PLATFORM_IDLE_POLLS - 1, 1},
+      // The first mouse state is news; after it the polls count alike.
+      {"key test and mouse state", ask_mouse_state, 1 + pc::PLATFORM_IDLE_POLLS / 2, 1},
+      {"key test and counter read", read_counter, -1, 0},
+      {"key test and the BIOS tick word", read_tick_word, -1, 0},
+      {"key test and drawing", draw, -1, 0},
+      // The key arrives during the 70th pause and wakes it once more.
+      {"key test and a pause", pause_100ms, 70, 71},
+  };
+  for (const idle_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    reset_everything();
+    char why[64];
+    ASSERT_TRUE(pc::display_open(why, sizeof why));
+    pc::display_present_if_due();  // the first present, so that drawing alone is due later
+    pc::headless_at_key(7 * 1000000000ull, 13);
+    const uint32_t waits_before = pc::headless_wait_count();
+    int empty = 0;
+    while (!pc::rt_kbhit() && empty < 1000) {
+      ++empty;
+      c.between();
+      // Drawing is presented a refresh later; that wait is the display's, not idling.
+      if (c.between == draw) pc::display_present_if_due();
+    }
+    if (c.empty_key_tests < 0) {
+      EXPECT_EQ(empty, 1000);
+      EXPECT_LT(pc::time_now_ns(), 20000000u);
+    } else {
+      EXPECT_EQ(empty, c.empty_key_tests);
+      EXPECT_GE(pc::time_now_ns(), 7 * 1000000000ull);
+      EXPECT_LT(pc::time_now_ns(), 7 * 1000000000ull + 1000000u);
+    }
+    if (c.between != draw) {
+      EXPECT_EQ(pc::headless_wait_count() - waits_before, c.waits);
+    }
+    pc::display_reset();
+  }
+}
+
+// Screenshots and presents scheduled meanwhile run at their moment inside the
+// wait and do not end it: the loop polls exactly as often as without them.
+TEST_F(event_time, observers_run_inside_an_idle_wait_without_ending_it) {
+  action_times.clear();
+  for (uint64_t ms = 1; ms <= 1000; ++ms) pc::headless_at(ms * 1000000u, note_time, nullptr);
+  pc::headless_at_key(2000000000u, 13);
+  int empty = 0;
+  while (!pc::rt_kbhit()) ++empty;
+  EXPECT_EQ(empty, pc::PLATFORM_IDLE_POLLS - 1);
+  EXPECT_EQ(pc::time_now_ns(), 2000000000u);
+  ASSERT_EQ(action_times.size(), 1000u);
+  for (size_t i = 0; i < action_times.size(); ++i)
+    ASSERT_EQ(action_times[i], (i + 1) * 1000000u) << "screenshot " << i;
+}
+
+// A scheduled screenshot that falls inside a port access or a BIOS call runs
+// at its end, before anything else can be drawn.
+TEST_F(event_time, observers_passed_by_a_busy_moment_run_before_the_next_drawing) {
+  action_times.clear();
+  pc::headless_at(pc::RT_BIOS_KEY_CALL_NS / 2, note_time, nullptr);
+  pc::headless_at(pc::RT_BIOS_KEY_CALL_NS + 1, note_time, nullptr);
+  pc::rt_kbhit();
+  ASSERT_EQ(action_times.size(), 1u);
+  EXPECT_EQ(action_times[0], pc::RT_BIOS_KEY_CALL_NS);
+  pc::port_out(0x43, 0x00);  // to the end of the next count
+  EXPECT_EQ(action_times.size(), 2u);
 }
 
 }  // namespace

@@ -38,8 +38,8 @@ using pc_timer = fresh_system;
 
 TEST_F(pc_timer, count_falls_with_time_and_wraps_to_zero) {
   program_rate_generator();
-  // A restart costs the interrupt latency, and so never reads as a fresh wrap.
-  EXPECT_EQ(latch_count(), 65536 - pc::PIT_IRQ_LATENCY_COUNTS);
+  // The restart costs one port access like any other: the latch a count later.
+  EXPECT_EQ(latch_count(), 65535);
   at_counts(1000);
   EXPECT_EQ(latch_count(), 64536);
   at_counts(65536);
@@ -96,6 +96,51 @@ TEST_F(pc_timer, program_handler_runs_at_the_next_interrupt_and_sees_the_latency
   pc::set_interrupt_vector(8, nullptr);
   at_counts(2 * 65536 + pc::PIT_IRQ_LATENCY_COUNTS);
   EXPECT_EQ(pc::bios_tick_word(), uint16_t(ticks_before + 1));
+}
+
+TEST_F(pc_timer, tick_word_stands_still_while_interrupts_are_disabled) {
+  struct hold_case {
+    const char* name;
+    uint64_t disable_at, enable_at;  // counts after the restart
+    uint16_t ticks_while_disabled, ticks_after;
+  };
+  constexpr uint64_t P = 65536, LAT = pc::PIT_IRQ_LATENCY_COUNTS;
+  const hold_case cases[] = {
+      {"disabled before the interrupt is due, held until enabled", P, P + 500, 0, 1},
+      {"disabled the count before it is due", P + LAT - 1, P + LAT + 1, 0, 1},
+      {"disabled at its moment: serviced just before", P + LAT, P + LAT + 1, 1, 1},
+      {"three due while disabled arrive as one request", P - 10, 4 * P, 0, 1},
+      {"none due while disabled", P + LAT + 5, 2 * P, 1, 1},
+  };
+  for (const hold_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    reset_everything();
+    program_rate_generator();
+    const uint16_t start = pc::bios_tick_word();
+    at_counts(c.disable_at);
+    pc::interrupts_disable();
+    EXPECT_EQ(pc::bios_tick_word(), uint16_t(start + c.ticks_while_disabled));
+    at_counts(c.enable_at);
+    EXPECT_EQ(pc::bios_tick_word(), uint16_t(start + c.ticks_while_disabled));
+    pc::interrupts_enable();
+    EXPECT_EQ(pc::bios_tick_word(), uint16_t(start + c.ticks_after));
+    // The lost requests stay lost; the next wrap counts again.
+    at_counts(((c.enable_at - LAT) / P + 1) * P + LAT);
+    EXPECT_EQ(pc::bios_tick_word(), uint16_t(start + c.ticks_after + 1));
+  }
+}
+
+TEST_F(pc_timer, a_request_held_over_a_restart_still_arrives) {
+  program_rate_generator();
+  const uint16_t start = pc::bios_tick_word();
+  at_counts(65536 + 5);
+  pc::interrupts_disable();
+  at_counts(65536 + 100);
+  program_rate_generator();  // as an exclusive measurement does
+  at_counts(200);
+  EXPECT_EQ(pc::bios_tick_word(), start);
+  pc::interrupts_enable();
+  EXPECT_EQ(pc::bios_tick_word(), uint16_t(start + 1));
 }
 
 TEST_F(pc_timer, interrupts_disabled_hold_the_clock_interrupt_back) {

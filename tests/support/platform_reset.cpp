@@ -15,6 +15,7 @@ void reset_platform() {
   pc::headless_reset();
   pc::time_reset();
   pc::pc_timer_reset();
+  pc::interrupts_reset();
   pc::mouse_driver_reset();
   pc::rt_keyboard_reset();
 }

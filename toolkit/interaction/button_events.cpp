@@ -180,9 +180,14 @@ void button_post(int16_t index, int16_t code, button_callback callback) {
 int16_t button_event(int16_t* code) {
   button_require_active();
   if (button_data.read_index == button_data.write_index) {
-    *code = 0;
-    return 0;
+    // Asked again and again with nothing new, the platform waits for input.
+    pc::platform_poll_found_nothing();
+    if (button_data.read_index == button_data.write_index) {
+      *code = 0;
+      return 0;
+    }
   }
+  pc::platform_activity();
   const int16_t next =
       int16_t(button_data.read_index + 1 == BUTTON_QUEUE_SIZE ? 0 : button_data.read_index + 1);
   const button_queue_entry entry = button_data.queue[next];

@@ -48,6 +48,17 @@ void calibration_handler() {
   pc::port_out(PORT_PIC_COMMAND, PIC_END_OF_INTERRUPT);
 }
 
+// A count within L of a restart looks like one taken between a wrap and its
+// clock interrupt, and clock_elapsed would count it in the next tick. The
+// exclusive measurements leave channel 0 just restarted, so the clock is
+// handed over only once the count has fallen past that window.
+void let_restart_pass(uint16_t latency) {
+  for (;;) {
+    const uint16_t count = latch_channel0();
+    if (count != 0 && CLOCK_COUNTS_PER_TICK - count > latency) return;
+  }
+}
+
 clock_record* record_at(int16_t i) {
   if (clock_data.records == nullptr || i < 0 || i >= clock_data.record_count) return nullptr;
   return &clock_data.records[i];
@@ -93,6 +104,7 @@ void calibrate() {
   }
   c.mode = MODE_PLAIN;
   c.overhead_exclusive = overhead_from(r0);
+  let_restart_pass(c.latency);
 
   for (int16_t i = 0; i < c.record_count; ++i) {
     c.records[i].starts = 0;
