@@ -1,10 +1,19 @@
 #!/usr/bin/env bash
-# Processor time of the lesson in a real window under Xvfb, from
-# /proc/PID/stat (utime + stime), over 10 s while scene 1 animates beside its
-# panel and over 10 s in the final wait, on each screen of SCREENS: by
-# default 1280 x 1024 (the window at 2x, whole pixels) and 1024 x 768 (1.6x,
-# the smooth fitting scale). Goals: under 5 % of one core animating, under 1 %
-# waiting.
+# The lesson in a real window under Xvfb, measured from outside, on each
+# screen of SCREENS: by default 1280 x 1024 (the window at 2x, whole pixels)
+# and 1024 x 768 (1.6x, the smooth fitting scale).
+# - processor time (the scheduler's nanoseconds on a processor, from
+#   /proc/PID/task/*/schedstat) and wake-ups a second (voluntary + involuntary
+#   context switches, from /proc/PID/task/*/status), of all the lesson's
+#   threads, over SECONDS_MEASURED s each while scene 1 animates beside its
+#   panel, while scene 2's panel waits with its animation done, and in the
+#   final wait;
+# - click to picture: from xdotool's button press on "WEITER" to the window
+#   showing the pressed button, bracketed by xdotool's own start and end.
+# Goals: under 5 % of one core animating; waiting (panel and final wait) at
+# most 0.2 % of a core and 30 wake-ups a second; the press shown within one
+# display refresh (16.7 ms). A figure above its goal is marked, and the
+# script then ends with status 1.
 #   [SCREENS="1024x768x24 ..."] bench/measure_cpu.sh [build/release/beugung]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -15,37 +24,83 @@ PROBE=$(dirname "$BEUGUNG")/window_probe
 trap x_cleanup EXIT
 SECONDS_MEASURED=${SECONDS_MEASURED:-10}
 SCREENS=${SCREENS:-1280x1024x24 1024x768x24}
-hz=$(getconf CLK_TCK)
+missed=0
 
-# Percent of one core used by process $1 over the next SECONDS_MEASURED s.
+# Nanoseconds that process $1's threads have run.
+run_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ n += $1 } END { print n + 0 }'; }
+
+switches() {
+  cat /proc/"$1"/task/*/status 2>/dev/null |
+    awk '/^(non)?voluntary_ctxt_switches/ { n += $2 } END { print n + 0 }'
+}
+
+# "CPU WAKEUPS" of process $1 over the next SECONDS_MEASURED s against the
+# goal $2 (% of a core) and $3 (wake-ups a second; empty: none).
 measure() {
-  local a b xa xb
-  a=$(cpu_ticks "$1")
-  xa=$(cpu_ticks "$xvfb_pid")
+  local a b xa xb sa sb line
+  a=$(run_ns "$1")
+  xa=$(run_ns "$xvfb_pid")
+  sa=$(switches "$1")
   sleep "$SECONDS_MEASURED"
-  b=$(cpu_ticks "$1")
-  xb=$(cpu_ticks "$xvfb_pid")
-  awk -v d=$((b - a)) -v x=$((xb - xa)) -v hz="$hz" -v s="$SECONDS_MEASURED" \
-    'BEGIN { printf "%.2f %% of a core (Xvfb: %.2f %%)", 100 * d / hz / s, 100 * x / hz / s }'
+  b=$(run_ns "$1")
+  xb=$(run_ns "$xvfb_pid")
+  sb=$(switches "$1")
+  line=$(awk -v d=$((b - a)) -v x=$((xb - xa)) -v w=$((sb - sa)) \
+    -v s="$SECONDS_MEASURED" -v cpu_goal="$2" -v wake_goal="${3:-}" 'BEGIN {
+      cpu = 100 * d / 1e9 / s; wake = w / s
+      printf "%.3f %% of a core, %.1f wake-ups/s (Xvfb: %.3f %%)", cpu, wake, 100 * x / 1e9 / s
+      if (cpu > cpu_goal || (wake_goal != "" && wake > wake_goal)) printf "  ABOVE THE GOAL"
+    }')
+  case "$line" in *ABOVE*) missed=1 ;; esac
+  echo "$line"
+}
+
+# Presses the left button on screen pixel (x, y), reports when the button
+# drawn pressed reaches the window (a 25 x 13 pixel area around the point,
+# inside the button), then releases it.
+press() {
+  local x=$1 y=$2 what=$3 shown
+  xdotool mousemove --window "$lesson_window" "$(win_x "$x")" "$(win_y "$y")"
+  sleep 0.5  # the pointer drawn there first, so that only the press changes the area
+  shown=$("$PROBE" changed "$lesson_window" \
+    "$((ox + (x - 12) * pw / 640)),$((oy + (y - 6) * ph / 480)),$((ox + (x + 13) * pw / 640 - 1)),$((oy + (y + 7) * ph / 480 - 1))" \
+    -- xdotool mousedown 1) || shown=timeout
+  xdotool mouseup 1
+  if [ "$shown" = timeout ]; then
+    echo "$what: click to picture: not shown within 2 s  ABOVE THE GOAL"
+    missed=1
+    return 0
+  fi
+  line=$(awk -v s="$shown" 'BEGIN {
+    split(s, t, " ")
+    printf "%.2f ms after xdotool started, %.2f ms after it ended", t[1], t[2]
+    if (t[2] > 16.7) printf "  ABOVE THE GOAL"
+  }')
+  case "$line" in *ABOVE*) missed=1 ;; esac
+  echo "$what: click to picture: $line"
 }
 
 for screen in $SCREENS; do
   x_start "$screen"
   lesson_start
-  scale=$(awk -v w="$pw" 'BEGIN { printf "%.2fx", w / 640 }')
+  at="$screen, window ${pw}x${ph} ($(awk -v w="$pw" 'BEGIN { printf "%.2fx", w / 640 }'))"
   wait_button 395 290 5 "scene 1"
-  echo "$screen, window ${pw}x${ph} ($scale), animating (scene 1): $(measure "$lesson_pid")"
-  click_at 395 290
+  echo "$at, animating (scene 1):   $(measure "$lesson_pid" 5)"
+  press 395 290 "$at, scene 1"
   wait_button 406 138 10 "scene 2"
-  click_at 406 138
+  # Scene 2's wavelets are complete 9 s into it; then its panel only waits.
+  sleep 10
+  echo "$at, waiting panel (scene 2): $(measure "$lesson_pid" 0.2 30)"
+  press 406 138 "$at, scene 2"
   wait_button 592 381 10 "scene 3"
-  click_at 592 381
+  press 592 381 "$at, scene 3"
   wait_button 240 140 10 "scene 4"
-  click_at 240 140
+  press 240 140 "$at, scene 4"
   wait_for 5 button_gone 240 140 || fail "scene 4's panel stayed"
-  echo "$screen, window ${pw}x${ph} ($scale), final wait:          $(measure "$lesson_pid")"
+  echo "$at, final wait:            $(measure "$lesson_pid" 0.2 30)"
   click_at 50 462
   lesson_wait 10
   [ "$lesson_status" = 0 ] || fail "the lesson ended with status $lesson_status"
   x_stop
 done
+exit "$missed"

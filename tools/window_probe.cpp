@@ -12,9 +12,15 @@
 //       Y0..Y1 (where the pointer is); status 0 if so, else 1 and the first
 //       differing pixel
 //   window_probe close WINDOW
+//   window_probe changed WINDOW X0,Y0,X1,Y1 -- COMMAND...
+//       runs COMMAND and prints when the rectangle first changed, in ms after
+//       the command started and after it ended (negative: while it ran)
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <png.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -29,7 +35,8 @@ int usage() {
   std::fprintf(stderr,
                "usage: window_probe pixels WINDOW X,Y... | count WINDOW RRGGBB X0,Y0,X1,Y1 |\n"
                "       window_probe shot WINDOW FILE.ppm | close WINDOW |\n"
-               "       window_probe same WINDOW PICTURE.png LEFT,TOP,SCALE [X0,Y0,X1,Y1]\n");
+               "       window_probe same WINDOW PICTURE.png LEFT,TOP,SCALE [X0,Y0,X1,Y1] |\n"
+               "       window_probe changed WINDOW X0,Y0,X1,Y1 -- COMMAND...\n");
   return 64;
 }
 
@@ -145,6 +152,56 @@ int close_window(Display* d, Window w) {
   return 0;
 }
 
+double now_ms() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+std::vector<unsigned long> region(Display* d, Window w, int x0, int y0, int x1, int y1) {
+  std::vector<unsigned long> pixels;
+  XImage* image =
+      XGetImage(d, w, x0, y0, unsigned(x1 - x0 + 1), unsigned(y1 - y0 + 1), AllPlanes, ZPixmap);
+  if (image == nullptr) return pixels;
+  for (int y = 0; y < image->height; ++y)
+    for (int x = 0; x < image->width; ++x) pixels.push_back(XGetPixel(image, x, y));
+  XDestroyImage(image);
+  return pixels;
+}
+
+// The time from an input (sent by COMMAND, e.g. xdotool) to the picture that
+// shows it, bracketed by the command's own start and end.
+int watch_change(Display* d, Window w, char** argv) {
+  int x0, y0, x1, y1;
+  if (std::sscanf(argv[3], "%d,%d,%d,%d", &x0, &y0, &x1, &y1) != 4 || x1 < x0 || y1 < y0)
+    return usage();
+  const std::vector<unsigned long> before = region(d, w, x0, y0, x1, y1);
+  if (before.empty()) return 1;
+  const double start = now_ms();
+  const pid_t child = fork();
+  if (child == 0) {
+    execvp(argv[5], argv + 5);
+    _exit(127);
+  }
+  double end = -1;
+  for (;;) {
+    if (end < 0 && waitpid(child, nullptr, WNOHANG) == child) end = now_ms();
+    if (region(d, w, x0, y0, x1, y1) != before) break;
+    if (now_ms() - start > 2000) {
+      if (end < 0) waitpid(child, nullptr, 0);
+      std::printf("timeout\n");
+      return 1;
+    }
+  }
+  const double seen = now_ms();
+  if (end < 0) {
+    waitpid(child, nullptr, 0);
+    end = now_ms();
+  }
+  std::printf("%.2f %.2f\n", seen - start, seen - end);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -156,6 +213,8 @@ int main(int argc, char** argv) {
   }
   const Window w = Window(std::strtoul(argv[2], nullptr, 0));
   if (std::strcmp(argv[1], "close") == 0) return close_window(d, w);
+  if (std::strcmp(argv[1], "changed") == 0 && argc >= 6 && std::strcmp(argv[4], "--") == 0)
+    return watch_change(d, w, argv);
   XImage* image = grab(d, w);
   if (image == nullptr) {
     std::fprintf(stderr, "window_probe: cannot read window %s\n", argv[2]);
