@@ -13,9 +13,10 @@ namespace pc {
 
 namespace {
 
-// An idle wait on the real clock still looks up this often: a signal (Ctrl+C)
-// need not end the window system's wait.
-constexpr uint64_t IDLE_REAL_WAKE_NS = 250000000;
+// An idle wait on the real clock still looks up this often: a signal (Ctrl+C,
+// SIGTERM) need not end the window system's wait, and then takes up to this
+// long to be seen (measured in the window: 170 to 230 ms at 250 ms).
+constexpr uint64_t IDLE_REAL_WAKE_NS = 100000000;
 // On the virtual clock with nothing scheduled at all, nothing can ever
 // arrive; time still moves on in steps of this, so that it stays finite.
 constexpr uint64_t IDLE_VIRTUAL_STEP_NS = 1000000000;
