@@ -17,9 +17,6 @@ namespace {
 // SIGTERM) need not end the window system's wait, and then takes up to this
 // long to be seen (measured in the window: 170 to 230 ms at 250 ms).
 constexpr uint64_t IDLE_REAL_WAKE_NS = 100000000;
-// On the virtual clock with nothing scheduled at all, nothing can ever
-// arrive; time still moves on in steps of this, so that it stays finite.
-constexpr uint64_t IDLE_VIRTUAL_STEP_NS = 1000000000;
 
 struct interrupt_state {
   int16_t disabled = 0;      // the program's cli depth; delivery waits while it is above zero
@@ -62,7 +59,8 @@ void idle_wait() {
     if (!time_is_virtual()) {
       until = std::min(until, now + IDLE_REAL_WAKE_NS);
     } else if (until == UINT64_MAX) {
-      until = now + IDLE_VIRTUAL_STEP_NS;
+      // Nothing is scheduled: no input can ever come, and no time need pass.
+      return;
     }
     if (until > now) display_wait_until(until);
     safe_point();

@@ -245,6 +245,14 @@ TEST_F(event_time, polls_that_find_nothing_block_until_the_next_input) {
   }
 }
 
+// With nothing scheduled no input can ever come on the virtual clock: the
+// poll returns, and only the key tests' own time passes.
+TEST_F(event_time, polls_with_nothing_scheduled_return_at_once) {
+  for (int i = 0; i < 3 * pc::PLATFORM_IDLE_POLLS; ++i) EXPECT_FALSE(pc::rt_kbhit());
+  EXPECT_EQ(pc::time_now_ns(), 3 * pc::PLATFORM_IDLE_POLLS * pc::RT_BIOS_KEY_CALL_NS);
+  EXPECT_EQ(pc::headless_wait_count(), 0u);
+}
+
 // Screenshots and presents scheduled meanwhile run at their moment inside the
 // wait and do not end it: the loop polls exactly as often as without them.
 TEST_F(event_time, observers_run_inside_an_idle_wait_without_ending_it) {
