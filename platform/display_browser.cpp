@@ -166,6 +166,7 @@ const display_backend display_browser = {
     .warp = nullptr,
     .next_scheduled_ns = browser_next_scheduled_ns,
     .terminate_closes = false,
+    .run_due_actions = nullptr,
 };
 
 // In the browser build the page stands where the window would, and shows
