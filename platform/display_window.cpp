@@ -25,6 +25,7 @@
 #include "platform/adapter.h"
 #include "platform/cp437_text.h"
 #include "platform/display_window.h"
+#include "platform/runtime.h"
 #include "platform/time_source.h"
 #include "platform/window_frame.h"
 
@@ -43,6 +44,10 @@ namespace {
 constexpr int W = ADAPTER_SCREEN_WIDTH;
 constexpr int H = ADAPTER_SCREEN_HEIGHT;
 constexpr uint64_t PUMP_INTERVAL_NS = 4000000;  // how often the safe points ask SDL for input
+// A signal (Ctrl+C, SIGTERM) does not end SDL's wait, so a long wait looks
+// for one this often (measured in the final wait: seen 170 to 230 ms late
+// with four looks a second).
+constexpr uint64_t SIGNAL_LOOK_MS = 100;
 constexpr int TEXT_QUEUE_SIZE = 32;  // one SDL text event rarely holds more than one character
 
 struct window_state {
@@ -578,13 +583,16 @@ void window_wait_until(uint64_t deadline_ns) {
     return;
   }
   if (win.text_count > 0 || win.gone) return;
-  const uint64_t now = time_now_ns();
-  if (deadline_ns <= now) return;
   // Every wait, however short, blocks in SDL so that input ends it at once.
-  // Rounded up, so that the wait never ends just short of its deadline and
-  // comes back for a zero-length one.
-  const uint64_t ms = (deadline_ns - now + 999999u) / 1000000u;
-  SDL_WaitEventTimeout(nullptr, int(std::min<uint64_t>(ms, 1u << 30)));
+  for (;;) {
+    const uint64_t now = time_now_ns();
+    if (deadline_ns <= now) break;
+    // Rounded up, so that the wait never ends just short of its deadline and
+    // comes back for a zero-length one.
+    const uint64_t ms = (deadline_ns - now + 999999u) / 1000000u;
+    if (SDL_WaitEventTimeout(nullptr, int(std::min(ms, SIGNAL_LOOK_MS))) == 1) break;
+    if (rt_signal_pending()) break;
+  }
   win.pumped_ns = time_now_ns();
 }
 

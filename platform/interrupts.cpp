@@ -13,10 +13,9 @@ namespace pc {
 
 namespace {
 
-// An idle wait on the real clock still looks up this often: a signal (Ctrl+C,
-// SIGTERM) need not end the window system's wait, and then takes up to this
-// long to be seen (measured in the window: 170 to 230 ms at 250 ms).
-constexpr uint64_t IDLE_REAL_WAKE_NS = 100000000;
+// An idle wait on the real clock still looks up this often, whatever the
+// display; the window's wait looks for signals more often by itself.
+constexpr uint64_t IDLE_REAL_WAKE_NS = 1000000000;
 
 struct interrupt_state {
   int16_t disabled = 0;      // the program's cli depth; delivery waits while it is above zero
