@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the lesson for the browser: one self-contained page that works
-# offline, from disk or from any static server; prints its path.
+# Builds the lesson and the explorer for the browser: one self-contained page
+# each that works offline, from disk or from any static server; prints their
+# paths.
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/ensure_packages.sh $(cat tools/web_packages.txt)
@@ -10,3 +11,4 @@ export NODE_PATH=/usr/share/nodejs
 cmake --preset web >/dev/null
 cmake --build --preset web -j "$(( $(nproc) < 6 ? $(nproc) : 6 ))" >/dev/null
 echo "$PWD/build/web/beugung.html"
+echo "$PWD/build/web/beugung-explorer.html"

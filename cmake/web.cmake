@@ -1,8 +1,9 @@
-# The browser build: the lesson as one self-contained page,
-# build/web/beugung.html, with the WebAssembly and its script inside, so that
-# it opens from disk as well as from any server. Compiled with Emscripten
-# (the `web` preset, ./web.sh); the lesson, the toolkit and the platform are
-# the same sources, with the page's display in place of the window.
+# The browser build: the lesson and the explorer as one self-contained page
+# each, build/web/beugung.html and build/web/beugung-explorer.html, with the
+# WebAssembly and its script inside, so that they open from disk as well as
+# from any server. Compiled with Emscripten (the `web` preset, ./web.sh); the
+# programs, the toolkit and the platform are the same sources, with the
+# page's display in place of the window.
 
 option(BEUGUNG_WERROR "Treat compiler warnings as errors" OFF)
 add_compile_options(-Wall -Wextra)
@@ -22,27 +23,54 @@ add_custom_command(
           ${BEUGUNG_FONT_DIR}/cp865-8x8.psf.gz ${BEUGUNG_FONT_DIR}/cp850-8x8.psf.gz
   COMMENT "Generating the code page 437 8x8 font table")
 
-file(GLOB web_sources CONFIGURE_DEPENDS
-  platform/*.cpp toolkit/graphics/*.cpp toolkit/interaction/*.cpp lesson/*.cpp)
+file(GLOB web_toolkit_sources CONFIGURE_DEPENDS
+  platform/*.cpp toolkit/graphics/*.cpp toolkit/interaction/*.cpp)
 # No window and no files: the page's display stands in for both.
-list(FILTER web_sources EXCLUDE REGEX "/platform/(display_window|png_writer|gif_writer|gif_lzw)\\.cpp$")
-list(APPEND web_sources ${font_table})
+list(FILTER web_toolkit_sources EXCLUDE REGEX
+     "/platform/(display_window|png_writer|gif_writer|gif_lzw)\\.cpp$")
+add_library(web_toolkit OBJECT ${web_toolkit_sources} ${font_table})
+target_include_directories(web_toolkit PUBLIC ${CMAKE_SOURCE_DIR})
 
-set(shell ${CMAKE_SOURCE_DIR}/platform/browser/shell.html)
-add_executable(beugung_web ${web_sources})
-target_include_directories(beugung_web PRIVATE ${CMAKE_SOURCE_DIR})
-set_target_properties(beugung_web PROPERTIES OUTPUT_NAME beugung SUFFIX ".html"
-                      LINK_DEPENDS ${shell})
-target_link_options(beugung_web PRIVATE
-  # The program waits by yielding to the browser and resuming; its deepest
-  # wait sits a few hundred frames down.
-  -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
-  # One file that works from file:// (a separate .wasm would be fetched, which
-  # file:// forbids).
-  -sSINGLE_FILE=1 -sENVIRONMENT=web --shell-file ${shell} -sMINIFY_HTML=0
-  # A new instance for "Neu starten"; the page's own names stay apart.
-  -sMODULARIZE=1 -sEXPORT_NAME=createBeugung
-  # The page reads the picture out of the heap, which therefore never moves.
-  -sALLOW_MEMORY_GROWTH=0 -sINITIAL_MEMORY=16MB -sTOTAL_STACK=1MB
-  # The exit status reaches the page only through a real exit.
-  -sEXIT_RUNTIME=1)
+# One page: the program's sources, its file name and the page's own texts
+# (title, the canvas's accessible name, the lines while loading and running,
+# the hint of the keys) and the keys it takes from the page.
+function(beugung_page target name sources)
+  cmake_parse_arguments(PAGE "" "TITLE;SCREEN_NAME;LOADING;RUNNING;HINT;KEYS" "" ${ARGN})
+  set(shell ${CMAKE_BINARY_DIR}/shell-${name}.html)
+  configure_file(${CMAKE_SOURCE_DIR}/platform/browser/shell.html ${shell} @ONLY)
+  add_executable(${target} ${sources} $<TARGET_OBJECTS:web_toolkit>)
+  target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR})
+  set_target_properties(${target} PROPERTIES OUTPUT_NAME ${name} SUFFIX ".html"
+                        LINK_DEPENDS ${shell})
+  target_link_options(${target} PRIVATE
+    # The program waits by yielding to the browser and resuming; its deepest
+    # wait sits a few hundred frames down.
+    -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
+    # One file that works from file:// (a separate .wasm would be fetched,
+    # which file:// forbids).
+    -sSINGLE_FILE=1 -sENVIRONMENT=web --shell-file ${shell} -sMINIFY_HTML=0
+    # A new instance for "Neu starten"; the page's own names stay apart.
+    -sMODULARIZE=1 -sEXPORT_NAME=createBeugung
+    # The page reads the picture out of the heap, which therefore never moves.
+    -sALLOW_MEMORY_GROWTH=0 -sINITIAL_MEMORY=16MB -sTOTAL_STACK=1MB
+    # The exit status reaches the page only through a real exit.
+    -sEXIT_RUNTIME=1)
+endfunction()
+
+file(GLOB lesson_sources CONFIGURE_DEPENDS lesson/*.cpp)
+beugung_page(beugung_web beugung "${lesson_sources}"
+  TITLE "Beugung am Spalt"
+  SCREEN_NAME "Bildschirm der Lektion Beugung am Spalt"
+  LOADING "Die Lektion wird geladen …"
+  RUNNING "Die Lektion läuft."
+  HINT "Knöpfe mit Maus oder Finger drücken · Enter: WEITER · Esc: am Ende beenden · F11 oder Alt+Enter: Vollbild"
+  KEYS "Enter Escape")
+
+file(GLOB explorer_sources CONFIGURE_DEPENDS explorer/*.cpp)
+beugung_page(beugung_explorer_web beugung-explorer "${explorer_sources}"
+  TITLE "Beugung – Experimentierfeld"
+  SCREEN_NAME "Bildschirm des Experimentierfelds Beugung am Spalt"
+  LOADING "Das Experimentierfeld wird geladen …"
+  RUNNING "Das Experimentierfeld läuft."
+  HINT "Tab: nächster Knopf · Enter: Knopf drücken · + − ↑ ↓: Wert ändern · ← →: Winkel · Klick auf die Kurve: Winkel wählen · Esc: beenden · Umschalt+Tab: aus dem Bild · F11 oder Alt+Enter: Vollbild"
+  KEYS "Enter Escape Tab + - ArrowUp ArrowDown ArrowLeft ArrowRight")

@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/adapter.h"
 #include "platform/display.h"
@@ -32,6 +33,7 @@ constexpr int H = ADAPTER_SCREEN_HEIGHT;
 struct browser_state {
   bool open = false;                                   // between open and close
   window_frame frame = window_frame_fit(W, H, false);  // the picture in the canvas, device pixels
+  uint32_t rgb[16] = {};                               // the colour registers rgba was made from
   uint32_t rgba[16] = {};                              // palette index -> RGBA bytes as one word
 };
 
@@ -66,8 +68,17 @@ uint32_t rgba_of(uint32_t rgb) {
   return 0xFF000000u | ((rgb & 0xFFu) << 16) | (rgb & 0xFF00u) | ((rgb >> 16) & 0xFFu);
 }
 
+// A program may set the colour registers at any time; the adapter then marks
+// the whole screen, so the next present converts every pixel anew.
+void read_palette() {
+  if (std::memcmp(page.rgb, adapter_palette_rgb, sizeof page.rgb) == 0) return;
+  std::memcpy(page.rgb, adapter_palette_rgb, sizeof page.rgb);
+  for (int c = 0; c < 16; ++c) page.rgba[c] = rgba_of(page.rgb[c]);
+}
+
 bool browser_open(char* why, size_t why_size) {
-  for (int c = 0; c < 16; ++c) page.rgba[c] = rgba_of(adapter_palette_rgb[c]);
+  std::memcpy(page.rgb, adapter_palette_rgb, sizeof page.rgb);
+  for (int c = 0; c < 16; ++c) page.rgba[c] = rgba_of(page.rgb[c]);
   if (page_open(picture) == 0) {
     if (why_size > 0) std::snprintf(why, why_size, "%s", "the page has no canvas");
     return false;
@@ -85,6 +96,7 @@ void browser_close() {
 void browser_present(const uint8_t* screen, const display_rect* changed, int count,
                      const display_pointer* pointer) {
   if (!page.open) return;
+  read_palette();
   uint8_t indices[W];
   for (int i = 0; i < count; ++i) {
     const display_rect& r = changed[i];
