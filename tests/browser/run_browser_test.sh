@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The lesson's page in Debian's Chromium through playwright-core (from this
-# folder's lock file; no browser is downloaded). Builds the page and the
-# recorder when missing. Bounded in time throughout.
+# The lesson's and the explorer's pages in Debian's Chromium through
+# playwright-core (from this folder's lock file; no browser is downloaded).
+# Builds the pages and the recorder when missing. Bounded in time throughout.
+# The explorer's page is the one beside the lesson's.
 #   tests/browser/run_browser_test.sh [build/web/beugung.html [build/release/beugung-record]]
 set -euo pipefail
 if [ -z "${BROWSER_TEST_GUARD:-}" ]; then
@@ -13,6 +14,7 @@ page=${1:-$root/build/web/beugung.html}
 recorder=${2:-$root/build/release/beugung-record}
 # Relative paths are the caller's; the test itself runs in this folder.
 page=$(realpath -m "$page")
+explorer_page=$(dirname "$page")/beugung-explorer.html
 recorder=$(realpath -m "$recorder")
 # Node.js and npm may come from elsewhere than Debian; only what is missing
 # is installed.
@@ -21,7 +23,7 @@ command -v node >/dev/null || need+=(nodejs)
 command -v npm >/dev/null || need+=(npm)
 command -v chromium >/dev/null || [ -x /usr/bin/chromium ] || need+=(chromium)
 [ ${#need[@]} -eq 0 ] || "$root/tools/ensure_packages.sh" "${need[@]}"
-[ -f "$page" ] || "$root/web.sh" >/dev/null
+[ -f "$page" ] && [ -f "$explorer_page" ] || "$root/web.sh" >/dev/null
 if [ ! -x "$recorder" ]; then
   [ "$recorder" = "$root/build/release/beugung-record" ] || {
     echo "no recorder at $recorder" >&2
@@ -38,4 +40,7 @@ installed=$(node -p "require('./node_modules/playwright-core/package.json').vers
 if [ "$locked" != "$installed" ]; then
   npm ci --prefer-offline --no-audit --no-fund --loglevel=error >/dev/null
 fi
-node lesson_test.js "$page" "$recorder"
+status=0
+node lesson_test.js "$page" "$recorder" || status=1
+node explorer_test.js "$explorer_page" "$recorder" || status=1
+exit $status
