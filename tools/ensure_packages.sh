@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages named on the command line that are missing:
-# directly as root, through sudo otherwise.
+# directly as root, through sudo otherwise. Says which packages it installs
+# and how, and when it cannot, why and what to run instead.
 set -euo pipefail
 missing=()
 for pkg in "$@"; do
@@ -9,15 +10,25 @@ for pkg in "$@"; do
   fi
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
-echo "Installing missing packages: ${missing[*]}" >&2
 if [ "$(id -u)" -eq 0 ]; then
-  apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null
+  as=()
+  how="as root"
 elif command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
-  sudo apt-get update -qq
-  sudo DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null
+  as=(sudo)
+  how="through sudo"
 else
-  echo "These Debian packages are needed but missing: ${missing[*]}" >&2
+  echo "Missing Debian packages: ${missing[*]}" >&2
+  echo "They cannot be installed from here: not root, and sudo is not available without a password." >&2
   echo "Install them with: sudo apt-get install ${missing[*]}" >&2
   exit 1
 fi
+echo "Missing Debian packages: ${missing[*]}; installing them with apt-get $how" >&2
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+if ! "${as[@]}" apt-get update -qq >"$log" 2>&1 ||
+  ! "${as[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >>"$log" 2>&1; then
+  cat "$log" >&2
+  echo "apt-get could not install: ${missing[*]} (its messages are above)" >&2
+  exit 1
+fi
+echo "Installed: ${missing[*]}" >&2
