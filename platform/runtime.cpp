@@ -41,11 +41,41 @@ void on_sigterm(int) { sigterm_pending = 1; }
 
 // --- exit ---------------------------------------------------------------------
 
+namespace {
+
+// As many as the C library guarantees for its own list.
+constexpr int INTERCEPTED_HANDLERS = 32;
+
+struct exit_interception {
+  exit_hook hook = nullptr;                          // null: the C library's exit
+  exit_handler handlers[INTERCEPTED_HANDLERS] = {};  // registered while intercepted
+  int count = 0;                                     // of them
+};
+
+exit_interception intercepted;
+
+}  // namespace
+
 // The C library's list runs in reverse order of registration both on exit()
 // and on the return from main, which is the ordinary exit path we need.
-void rt_atexit(exit_handler handler) { std::atexit(handler); }
+void rt_atexit(exit_handler handler) {
+  if (intercepted.hook == nullptr) {
+    std::atexit(handler);
+  } else if (intercepted.count < INTERCEPTED_HANDLERS) {
+    intercepted.handlers[intercepted.count++] = handler;
+  }
+}
 
-void rt_exit(int status) { std::exit(status); }
+void rt_exit(int status) {
+  if (intercepted.hook != nullptr) {
+    // Taken off before each runs: a handler that exits again goes on with the rest.
+    while (intercepted.count > 0) intercepted.handlers[--intercepted.count]();
+    intercepted.hook(status);
+  }
+  std::exit(status);
+}
+
+void rt_intercept_exit(exit_hook hook) { intercepted = {hook, {}, 0}; }
 
 // --- Ctrl-Break -----------------------------------------------------------------
 

@@ -15,6 +15,13 @@ using exit_handler = void (*)();
 void rt_atexit(exit_handler handler);
 [[noreturn]] void rt_exit(int status);
 
+// For a host that runs programs many times in one process (the fuzz targets):
+// while a hook is set, handlers registered from then on are kept here, and
+// rt_exit runs them and then calls the hook, which must not return (it
+// throws or jumps back to the host). Null ends the interception.
+using exit_hook = void (*)(int status);
+void rt_intercept_exit(exit_hook hook);
+
 // --- Ctrl-Break ---------------------------------------------------------------
 
 // SIGINT, and Ctrl+C or Ctrl+Break in a window, reach this handler at the next

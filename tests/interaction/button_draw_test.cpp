@@ -281,6 +281,21 @@ TEST_F(buttons_on, invert_xors_the_face_where_it_is_shown) {
   EXPECT_TRUE(region_is(X1 + 3, Y1 + 3, X2 - 2, Y2 - 2, FACE));
 }
 
+// Found by fuzzing: the bevels of depth 3 leave a button 3 pixels wide no face,
+// and the face's rectangle turned inside out was put as a huge image.
+TEST_F(buttons_on, a_button_narrower_than_its_bevels_has_no_face_to_invert_or_move) {
+  const int16_t h = define_button(100, 56, 102, 60, 3);
+  ::testing::internal::CaptureStderr();
+  button_invert(h, 9, 0);
+  mouse_at(101, 58);
+  mouse_at(101, 58, 1);
+  button_invert(h, 9, 0);
+  mouse_at(101, 58, 0);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  EXPECT_TRUE(region_is(110, 0, 639, 479, SCREEN)) << "right of the button";
+  EXPECT_TRUE(region_is(0, 70, 639, 479, SCREEN)) << "below the button";
+}
+
 TEST_F(buttons_on, drawing_keeps_to_screen_pixels_whatever_the_viewport) {
   define_button(X1, Y1, X2, Y2);
   gviewport(60, 30, 400, 300);

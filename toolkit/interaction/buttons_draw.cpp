@@ -47,6 +47,8 @@ size_t row_bytes(int width) { return size_t((width + 7) / 8) * size_t(gstate.bit
 // Checked before anything is written into the buffer, so that it is never
 // overrun; the guard word behind it stays as the last line of defence.
 bool face_fits(int left, int top, int right, int bottom) {
+  // A raised button narrower than its bevels has no face left to draw.
+  if (right < left || bottom < top) return false;
   const uint16_t adapter_bytes =
       pc::imagesize(dev_x(left), dev_y(top), dev_x(right), dev_y(bottom));
   const size_t planar = 4 + size_t(bottom - top + 1) * row_bytes(right - left + 1);

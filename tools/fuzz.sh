@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets (preset fuzz: clang, libFuzzer, address and
+# undefined-behaviour sanitizers) and runs each for SECONDS (default 60), all
+# at once. The corpora grow under build/fuzz/corpus/ from run to run; a
+# finding is left as build/fuzz/<target>-crash-* and fails the script.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-60}
+targets=(record_options toolkit_calls button_events)
+tools/ensure_packages.sh $(cat tools/build_packages.txt) clang-14 libclang-rt-14-dev
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j "$(nproc)" --target "${targets[@]/%/_fuzz}"
+pids=()
+for t in "${targets[@]}"; do
+  mkdir -p "build/fuzz/corpus/$t"
+  build/fuzz/${t}_fuzz -max_total_time="$seconds" -print_final_stats=1 \
+    -artifact_prefix="build/fuzz/$t-" "build/fuzz/corpus/$t" >"build/fuzz/$t.log" 2>&1 &
+  pids+=($!)
+done
+failed=0
+for i in "${!targets[@]}"; do
+  t=${targets[$i]}
+  if wait "${pids[$i]}"; then
+    runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "build/fuzz/$t.log")
+    echo "fuzz $t: ${runs:-?} inputs in ${seconds} s, no finding"
+  else
+    failed=1
+    echo "fuzz $t: FINDING (build/fuzz/$t.log):" >&2
+    grep -E -A12 '^==[0-9]+==|^fuzz:|runtime error' "build/fuzz/$t.log" | head -40 >&2 || true
+  fi
+done
+exit $failed
