@@ -248,12 +248,7 @@ void write_pending(uint64_t delay_cs) {
 
 }  // namespace
 
-bool gif_begin(const char* path, const uint8_t* screen, uint64_t t_ns) {
-  const int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    std::snprintf(g.error, sizeof g.error, "%s", std::strerror(errno));
-    return false;
-  }
+bool gif_begin(int fd, const uint8_t* screen, uint64_t t_ns) {
   g.file = fdopen(fd, "wb");
   if (g.file == nullptr) {
     std::snprintf(g.error, sizeof g.error, "%s", std::strerror(errno));
@@ -332,6 +327,15 @@ bool gif_end(uint64_t t_ns) {
   if (std::fclose(g.file) != 0) fail("cannot finish the file");
   g.file = nullptr;
   return !g.failed;
+}
+
+bool gif_begin(const char* path, const uint8_t* screen, uint64_t t_ns) {
+  const int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    std::snprintf(g.error, sizeof g.error, "%s", std::strerror(errno));
+    return false;
+  }
+  return gif_begin(fd, screen, t_ns);
 }
 
 bool gif_is_open() { return g.file != nullptr; }

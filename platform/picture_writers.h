@@ -12,6 +12,9 @@ namespace pc {
 // Writes the framebuffer as a 640 x 480 PNG with the 16-colour palette.
 // Returns false (errno set) when the file cannot be written.
 bool png_write_screen(const char* path, const uint8_t* screen);
+// The same into an open file, which it closes; false (errno set) when any
+// byte could not be written.
+bool png_write_screen_to(int fd, const uint8_t* screen);
 
 // Writes width x height pixels of 8-bit red, green, blue and alpha, row by
 // row, as a PNG (pictures made from the screen, such as icons). Returns false
@@ -23,9 +26,11 @@ bool png_write_rgba(const char* path, const uint8_t* rgba, uint32_t width, uint3
 // the box around the pixels that changed, the unchanged ones inside it
 // transparent ("do not dispose" keeps the rest).
 
-// Creates the file (mode 0644 before the umask), writes the header with the
-// 16-colour palette and takes `screen` as the first picture, shown from t_ns.
+// Writes the header with the 16-colour palette into the open file, which
+// gif_end closes, and takes `screen` as the first picture, shown from t_ns.
 // False with errno-style text in gif_error() on failure.
+bool gif_begin(int fd, const uint8_t* screen, uint64_t t_ns);
+// The same into a file it creates (mode 0644 before the umask).
 bool gif_begin(const char* path, const uint8_t* screen, uint64_t t_ns);
 
 // A present at virtual time t_ns: the changed rectangles of the screen.

@@ -2,6 +2,9 @@
 // and RGBA pictures made from it.
 #include <png.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <vector>
@@ -20,11 +23,7 @@ struct file_closer {
   }
 };
 
-}  // namespace
-
-bool png_write_screen(const char* path, const uint8_t* screen) {
-  file_closer out{std::fopen(path, "wb")};
-  if (out.file == nullptr) return false;
+bool write_png(FILE* file, const uint8_t* screen) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
   if (info == nullptr) {
@@ -37,7 +36,7 @@ bool png_write_screen(const char* path, const uint8_t* screen) {
     if (errno == 0) errno = EIO;
     return false;
   }
-  png_init_io(png, out.file);
+  png_init_io(png, file);
   png_set_IHDR(png, info, ADAPTER_SCREEN_WIDTH, ADAPTER_SCREEN_HEIGHT, 4, PNG_COLOR_TYPE_PALETTE,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_color palette[ADAPTER_COLORS];
@@ -57,8 +56,27 @@ bool png_write_screen(const char* path, const uint8_t* screen) {
   png_set_rows(png, info, row_pointers);
   png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
   png_destroy_write_struct(&png, &info);
-  if (std::fflush(out.file) != 0) return false;
-  return true;
+  return std::fflush(file) == 0;
+}
+
+}  // namespace
+
+bool png_write_screen_to(int fd, const uint8_t* screen) {
+  FILE* file = fdopen(fd, "wb");
+  if (file == nullptr) {
+    close(fd);
+    return false;
+  }
+  bool ok = write_png(file, screen);
+  const int error = errno;
+  ok = std::fclose(file) == 0 && ok;
+  if (!ok && errno == 0) errno = error != 0 ? error : EIO;
+  return ok;
+}
+
+bool png_write_screen(const char* path, const uint8_t* screen) {
+  const int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  return fd >= 0 && png_write_screen_to(fd, screen);
 }
 
 bool png_write_rgba(const char* path, const uint8_t* rgba, uint32_t width, uint32_t height) {

@@ -1,10 +1,13 @@
 // beugung-record as a user runs it: options checked before anything runs,
 // the lesson's own statuses and texts, pictures at virtual times.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -36,18 +39,36 @@ class record_cli : public ::testing::Test {
           ("record_cli_" + std::to_string(getpid()) + "_" +
            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir);
-    fs::create_directories(dir);
+    fs::create_directories(dir / "sub");
   }
   void TearDown() override { fs::remove_all(dir); }
 
   std::string file(const std::string& name) const { return (dir / name).string(); }
 
-  run_result run(const std::vector<std::string>& args) const {
-    std::string cmd = std::string("'") + BEUGUNG_BINARY_DIR + "/beugung-record'";
+  // The recorder in a child shell that first runs setup (a ulimit, say), with
+  // its standard output to out.
+  run_result run(const std::vector<std::string>& args, const std::string& setup = "",
+                 std::string out = "") const {
+    if (out.empty()) out = file("stdout");
+    std::string cmd =
+        setup + (setup.empty() ? "" : "; ") + "exec '" + BEUGUNG_BINARY_DIR + "/beugung-record'";
     for (const std::string& a : args) cmd += " '" + a + "'";
-    cmd += " >'" + file("stdout") + "' 2>'" + file("stderr") + "'";
-    const int raw = std::system(cmd.c_str());
+    cmd += " >'" + out + "' 2>'" + file("stderr") + "'";
+    const std::string shell = "bash -c \"" + cmd + "\"";
+    const int raw = std::system(shell.c_str());
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(dir / "stdout"), slurp(dir / "stderr")};
+  }
+
+  // Files in the folder other than the recorder's standard streams: partial
+  // or temporary files would show here.
+  std::vector<std::string> files_left() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+      const std::string name = entry.path().filename().string();
+      if (name != "stdout" && name != "stderr" && !entry.is_directory()) names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
   }
 };
 
@@ -100,6 +121,11 @@ TEST_F(record_cli, bad_options_give_a_message_the_usage_and_status_64_and_write_
       {"--program", "", "--gif", gif},
       {"--gif", gif, "--program", "Lesson", "/a"},
       {"--program", "lesson", "--program", "lesson", "--png", "100:" + png},
+      {"--gif", gif, "--png", "5000:" + gif, "/a"},  // two outputs into one file
+      {"--png", "100:" + png, "--png", "200:" + png, "/a"},
+      {"--png", "100:" + png, "--png", "200:" + file("sub/../out.png"), "/a"},
+      {"--gif", png, "--png", "100:" + file("./out.png"), "/a"},
+      {"--png", "5000:" + png, "--until", "4000"},  // after the end of the run
   };
   for (const auto& args : cases) {
     const run_result r = run(args);
@@ -213,7 +239,8 @@ TEST_F(record_cli, pngs_at_every_millisecond_leave_the_gif_byte_identical) {
   ASSERT_EQ(run(plain).status, 3);
   std::vector<std::string> observed = {"--gif", file("observed.gif")};
   for (int ms = 1000; ms < 2000; ++ms)
-    observed.insert(observed.end(), {"--png", std::to_string(ms) + ":" + file("shot.png")});
+    observed.insert(observed.end(), {"--png", std::to_string(ms) + ":" +
+                                                  file("shot" + std::to_string(ms) + ".png")});
   observed.insert(observed.end(), common.begin(), common.end());
   ASSERT_EQ(run(observed).status, 3);
   const std::string a = slurp(file("plain.gif")), b = slurp(file("observed.gif"));
@@ -226,22 +253,126 @@ TEST_F(record_cli, pngs_at_every_millisecond_leave_the_gif_byte_identical) {
   }
 }
 
-TEST_F(record_cli, an_output_that_cannot_be_written_gives_status_74) {
+using names = std::vector<std::string>;
+
+// Each case: what is named, what happens to it, which message says so, and
+// what is left in the folder afterwards (nothing partial, nothing temporary).
+TEST_F(record_cli, an_output_that_cannot_be_written_gives_status_74_and_leaves_nothing_of_it) {
   const std::string nowhere = file("no/such/dir/x");
   struct io_case {
+    const char* what;
     std::vector<std::string> args;
-    std::string path;
+    std::string setup;  // for the child shell
+    std::string message;
+    names left;
   };
   const io_case cases[] = {
-      {{"--gif", nowhere + ".gif", "/a"}, nowhere + ".gif"},           // before the lesson starts
-      {{"--png", "100:" + nowhere + ".png", "/a"}, nowhere + ".png"},  // during the lesson
-      {{"--gif", "/dev/full", "/a"}, "/dev/full"},                     // in the last exit handler
+      {"missing folder, GIF",
+       {"--gif", nowhere + ".gif", "/a"},
+       "",
+       "beugung-record: cannot write " + nowhere + ".gif: No such file or directory\n",
+       {}},
+      {"missing folder, PNG",
+       {"--png", "100:" + nowhere + ".png", "/a"},
+       "",
+       "beugung-record: cannot write " + nowhere + ".png: No such file or directory\n",
+       {}},
+      {"full disk, GIF",
+       {"--gif", "/dev/full", "/a"},
+       "",
+       "beugung-record: cannot write /dev/full: cannot write a frame: No space left on device\n",
+       {}},
+      {"full disk, PNG",
+       {"--png", "1000:/dev/full", "/a"},
+       "",
+       "beugung-record: cannot write /dev/full: No space left on device\n",
+       {}},
+      // 20 blocks of 512 bytes: the pictures fit, the lesson's GIF does not.
+      {"size limit, GIF",
+       {"--gif", file("run.gif"), "--png", "1000:" + file("a.png"), "/a"},
+       "ulimit -f 20",
+       "beugung-record: cannot write " + file("run.gif") + ": ",
+       {"a.png"}},
+      // One block: no picture fits; the run stops at the first, so neither
+      // the second picture nor the GIF of the cut-short run is written.
+      {"size limit, PNG",
+       {"--gif", file("run.gif"), "--png", "1000:" + file("a.png"), "--png",
+        "2000:" + file("b.png"), "/a"},
+       "ulimit -f 1",
+       "beugung-record: cannot write " + file("a.png") +
+           ": File too large\nbeugung-record: the run was stopped there; not written: " +
+           file("run.gif") + ", " + file("b.png") + "\n",
+       {}},
   };
   for (const io_case& c : cases) {
-    const run_result r = run(c.args);
-    EXPECT_EQ(r.status, 74) << c.path;
-    EXPECT_NE(r.err.find("beugung-record: cannot write " + c.path + ": "), std::string::npos)
-        << r.err;
+    const run_result r = run(c.args, c.setup);
+    EXPECT_EQ(r.status, 74) << c.what;
+    EXPECT_EQ(r.err.substr(0, c.message.size()), c.message) << c.what;
+    EXPECT_EQ(r.err.find("the run ended"), std::string::npos) << c.what;
+    EXPECT_EQ(files_left(), c.left) << c.what;
+    for (const std::string& name : files_left()) {
+      const picture pic = read_png(file(name));
+      EXPECT_TRUE(pic.ok && pic.width == 640) << c.what << ": " << name << " is whole";
+      fs::remove(file(name));
+    }
+  }
+}
+
+TEST_F(record_cli, a_failed_write_keeps_the_file_of_an_earlier_run_as_it_was) {
+  std::ofstream(file("run.gif")) << "earlier";
+  const run_result r = run({"--gif", file("run.gif"), "/a"}, "ulimit -f 20");
+  EXPECT_EQ(r.status, 74);
+  EXPECT_EQ(slurp(file("run.gif")), "earlier");
+  EXPECT_EQ(files_left(), names{"run.gif"});
+}
+
+TEST_F(record_cli, a_picture_the_run_ended_before_is_reported_with_status_65) {
+  const run_result r = run({"--png", "5000:" + file("early.png"), "--png",
+                            "90000:" + file("late.png"), "--gif", file("run.gif"), "/a"});
+  EXPECT_EQ(r.status, 65);
+  // The automatic lesson ends after its four scenes, at about 80 s.
+  EXPECT_THAT(r.err, ::testing::MatchesRegex("beugung-record: the run ended at 8[0-9]{4} ms, "
+                                             "before 90000 ms; .*late.png was not written\n"));
+  EXPECT_EQ(files_left(), (names{"early.png", "run.gif"})) << "what was made is whole";
+  EXPECT_TRUE(read_png(file("early.png")).ok);
+}
+
+TEST_F(record_cli, devices_and_pipes_are_written_directly) {
+  const run_result r = run({"--gif", "/dev/stdout", "--png", "1000:/dev/null", "/a"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out.substr(0, 6), "GIF89a");
+  EXPECT_EQ(r.out.back(), '\x3B');
+  ASSERT_EQ(mkfifo(file("pipe").c_str(), 0600), 0);
+  const std::string cmd = std::string("'") + BEUGUNG_BINARY_DIR + "/beugung-record' --png 1000:'" +
+                          file("pipe") + "' /a & cat '" + file("pipe") + "' >'" +
+                          file("from_pipe.png") + "'; wait $!";
+  const int raw = std::system(("bash -c \"" + cmd + "\"").c_str());
+  EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 0);
+  EXPECT_TRUE(fs::is_fifo(file("pipe"))) << "never replaced";
+  EXPECT_TRUE(read_png(file("from_pipe.png")).ok);
+}
+
+TEST_F(record_cli, help_names_every_option_on_a_line_of_its_own_and_version_the_toolkit) {
+  const run_result help = run({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.err, "");
+  for (const char* option : {"--program NAME", "--gif FILE", "--png MS:FILE", "--click MS:X,Y",
+                             "--key MS:CODE", "--until MS", "--help", "--version"}) {
+    EXPECT_NE(help.out.find(std::string("\n  ") + option + " "), std::string::npos) << option;
+  }
+  EXPECT_EQ(help.out.substr(0, 22), "usage: beugung-record ");
+  const run_result version = run({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_THAT(version.out,
+              ::testing::MatchesRegex("beugung-record [0-9]+(\\.[0-9]+)+ \\(TARVELIN 3\\.73\\)\n"));
+}
+
+TEST_F(record_cli, help_or_version_that_cannot_be_written_gives_status_74) {
+  for (const char* option : {"--help", "--version"}) {
+    const run_result r = run({option}, "", "/dev/full");
+    EXPECT_EQ(r.status, 74) << option;
+    EXPECT_EQ(r.err, "beugung-record: cannot write to standard output: No space left on device\n")
+        << option;
   }
 }
 

@@ -1,8 +1,11 @@
 // beugung-record: a program of the toolkit (the lesson unless --program
 // names another) on the headless display and the virtual clock, fed with
 // scripted clicks and keys, writing what it showed as PNG pictures and an
-// animated GIF.
+// animated GIF. Each output is whole or absent: see platform/output_file.h.
+#include <unistd.h>
+
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,9 +15,11 @@
 #include "platform/adapter.h"
 #include "platform/display.h"
 #include "platform/headless.h"
+#include "platform/output_file.h"
 #include "platform/picture_writers.h"
 #include "platform/runtime.h"
 #include "platform/time_source.h"
+#include "toolkit/graphics/graphics.h"
 #include "tools/record/record_options.h"
 
 namespace {
@@ -22,19 +27,40 @@ namespace {
 constexpr int EXIT_USAGE = 64;  // the BSD sysexits codes
 constexpr int EXIT_IO = 74;
 constexpr int EXIT_UNTIL = 3;
+// A picture the run ended before: what was asked for is missing, although
+// everything written is whole.
+constexpr int EXIT_MISSING = 65;
 constexpr uint64_t NS_PER_MS = 1000000;
 
-// Constructed before the exit handler is registered, so it outlives it.
+// Constructed before the exit handler is registered, so they outlive it.
 record_options options;
+pc::output_file gif_out;
+std::vector<pc::output_file> png_outs;  // one for each of options.pngs
+bool failed = false;                    // an output could not be written: the run stops
+size_t failed_png = SIZE_MAX;           // the picture that could not be, already reported
+
+void cannot_write(const std::string& path, const char* why) {
+  std::fprintf(stderr, "beugung-record: cannot write %s: %s\n", path.c_str(), why);
+}
 
 void write_png(void* context) {
-  auto* png = static_cast<record_png*>(context);
-  if (!pc::png_write_screen(png->file.c_str(), pc::adapter_screen())) {
-    std::fprintf(stderr, "beugung-record: cannot write %s: %s\n", png->file.c_str(),
-                 std::strerror(errno));
+  const size_t i = size_t(static_cast<record_png*>(context) - options.pngs.data());
+  record_png& png = options.pngs[i];
+  pc::output_file& out = png_outs[i];
+  bool ok = pc::output_open(png.file, &out);
+  if (ok) {
+    const int fd = out.fd;
+    out.fd = -1;
+    ok = pc::png_write_screen_to(fd, pc::adapter_screen()) && pc::output_commit(&out);
+  }
+  if (!ok) {
+    cannot_write(png.file, std::strerror(errno));
+    pc::output_discard(&out);
+    failed = true;
+    failed_png = i;
     pc::rt_exit(EXIT_IO);
   }
-  png->written = true;
+  png.written = true;
 }
 
 void stop_run(void*) { pc::rt_exit(EXIT_UNTIL); }
@@ -44,29 +70,93 @@ void on_present(const uint8_t* screen, const pc::display_rect* changed, int coun
   pc::gif_frame(screen, changed, count, t_ns);
 }
 
+// Every output not yet in place is dropped; returns their names.
+std::string drop_unwritten() {
+  std::string names;
+  auto drop = [&names](pc::output_file& out, const std::string& path) {
+    if (out.fd >= 0) close(out.fd);
+    out.fd = -1;
+    pc::output_discard(&out);
+    names += (names.empty() ? "" : ", ") + path;
+  };
+  if (pc::gif_is_open()) {
+    gif_out.fd = -1;  // closed by gif_end
+    pc::gif_end(pc::time_now_ns());
+  }
+  if (!options.gif.empty()) drop(gif_out, options.gif);
+  for (size_t i = 0; i < png_outs.size(); ++i) {
+    if (!options.pngs[i].written && i != failed_png) drop(png_outs[i], options.pngs[i].file);
+  }
+  return names;
+}
+
+// The status the run's end turns into, or -1 to keep the program's own.
+int finish_outputs() {
+  if (failed) {
+    const std::string dropped = drop_unwritten();
+    if (!dropped.empty())
+      std::fprintf(stderr, "beugung-record: the run was stopped there; not written: %s\n",
+                   dropped.c_str());
+    return EXIT_IO;
+  }
+  bool missing = false;
+  const uint64_t end_ms = pc::time_now_ns() / NS_PER_MS;
+  for (size_t i = 0; i < options.pngs.size(); ++i) {
+    const record_png& png = options.pngs[i];
+    if (png.written) continue;
+    std::fprintf(stderr,
+                 "beugung-record: the run ended at %llu ms, before %u ms; %s was not written\n",
+                 static_cast<unsigned long long>(end_ms), png.ms, png.file.c_str());
+    pc::output_discard(&png_outs[i]);
+    if (png_outs[i].fd >= 0) close(png_outs[i].fd);
+    png_outs[i].fd = -1;
+    missing = true;
+  }
+  if (pc::gif_is_open()) {
+    gif_out.fd = -1;  // closed by gif_end
+    if (!pc::gif_end(pc::time_now_ns())) {
+      cannot_write(options.gif, pc::gif_error());
+      pc::output_discard(&gif_out);
+      return EXIT_IO;
+    }
+    if (!pc::output_commit(&gif_out)) {
+      cannot_write(options.gif, std::strerror(errno));
+      return EXIT_IO;
+    }
+  }
+  return missing ? EXIT_MISSING : -1;
+}
+
 // Runs last on every way out (after the program's own exit handlers), and once
 // more after a normal return, where it does nothing.
+int finished_status = -1;
 void finish_run() {
   static bool finished = false;
   if (finished) return;
   finished = true;
-  for (const record_png& png : options.pngs) {
-    if (!png.written) {
-      std::fprintf(stderr, "beugung-record: the run ended before %u ms; %s was not written\n",
-                   png.ms, png.file.c_str());
-    }
-  }
-  if (pc::gif_is_open() && !pc::gif_end(pc::time_now_ns())) {
-    std::fprintf(stderr, "beugung-record: cannot write %s: %s\n", options.gif.c_str(),
-                 pc::gif_error());
+  finished_status = finish_outputs();
+  if (finished_status >= 0) {
     // Inside the C library's exit handlers exit() may not be called again.
     std::fflush(nullptr);
-    std::_Exit(EXIT_IO);
+    std::_Exit(finished_status);
   }
 }
 
-void print_help() {
-  std::printf(
+// Standard output for --help and --version; a text that could not be
+// written (a full disk, a closed pipe) is an output error like any other.
+int print_to_stdout(const std::string& text) {
+  if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
+    std::fprintf(stderr, "beugung-record: cannot write to standard output: %s\n",
+                 std::strerror(errno));
+    return EXIT_IO;
+  }
+  return 0;
+}
+
+std::string help_text() {
+  char text[2048];
+  std::snprintf(
+      text, sizeof text,
       "%s\n"
       "Runs a program headless on virtual time (MS: milliseconds since the start).\n"
       "  --program NAME   run the program NAME (default %s; known: %s)\n"
@@ -75,33 +165,84 @@ void print_help() {
       "  --click MS:X,Y   left click at screen pixel X,Y at MS, released 30 ms later\n"
       "  --key MS:CODE    the key with DOS code CODE (13 Enter, 27 Esc) at MS\n"
       "  --until MS       end a run still going at MS with status 3 (default %u)\n"
-      "PROGRAM ARGUMENTS go to the program as it gets them on its own (the lesson: /a, /h).\n",
+      "  --help           this text\n"
+      "  --version        the recorder's and the toolkit's versions\n"
+      "PROGRAM ARGUMENTS go to the program as it gets them on its own (the lesson: /a, /h).\n"
+      "Each output is written whole or not at all. Status: the program's own; 3 still\n"
+      "running at --until; 64 bad options; 65 a picture the run ended before; 74 an\n"
+      "output that could not be written.\n",
       RECORD_USAGE, RECORD_DEFAULT_PROGRAM, record_program_names().c_str(),
       RECORD_DEFAULT_UNTIL_MS);
+  return text;
+}
+
+std::string version_text() {
+  // The tag is "TARV=" and the version.
+  return std::string("beugung-record ") + BEUGUNG_VERSION + " (TARVELIN " +
+         (TARVELIN_VERSION_TAG + 5) + ")\n";
+}
+
+// Two outputs into one file would mix their bytes.
+bool outputs_distinct(std::string* error) {
+  std::vector<std::pair<std::string, std::string>> named;  // option as given, path
+  if (!options.gif.empty()) named.emplace_back("--gif " + options.gif, options.gif);
+  for (const record_png& png : options.pngs)
+    named.emplace_back("--png " + std::to_string(png.ms) + ":" + png.file, png.file);
+  for (size_t i = 0; i < named.size(); ++i) {
+    for (size_t j = i + 1; j < named.size(); ++j) {
+      if (pc::output_same_path(named[i].second, named[j].second)) {
+        *error = named[i].first + " and " + named[j].first + " name the same file";
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+bool open_outputs() {
+  if (!options.gif.empty() && !pc::output_open(options.gif, &gif_out)) {
+    cannot_write(options.gif, std::strerror(errno));
+    return false;
+  }
+  // A picture's file is made at its time, so that a thousand pictures do not
+  // hold a thousand files open; trying each once now finds a folder that
+  // cannot take it before the run.
+  png_outs.resize(options.pngs.size());
+  for (const record_png& png : options.pngs) {
+    if (!pc::output_can_make(png.file)) {
+      cannot_write(png.file, std::strerror(errno));
+      return false;
+    }
+  }
+  if (!options.gif.empty()) {
+    const int fd = gif_out.fd;
+    gif_out.fd = -1;
+    if (!pc::gif_begin(fd, pc::adapter_screen(), pc::time_now_ns())) {
+      cannot_write(options.gif, pc::gif_error());
+      return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   std::string error;
-  if (!record_parse(argc, argv, &options, &error)) {
+  if (!record_parse(argc, argv, &options, &error) || !outputs_distinct(&error)) {
     std::fprintf(stderr, "beugung-record: %s\n%s\n", error.c_str(), RECORD_USAGE);
     return EXIT_USAGE;
   }
-  if (options.help) {
-    print_help();
-    return 0;
-  }
+  if (options.help) return print_to_stdout(help_text());
+  if (options.version) return print_to_stdout(version_text());
 
   pc::platform_use_headless_display();
-  if (!options.gif.empty()) {
-    if (!pc::gif_begin(options.gif.c_str(), pc::adapter_screen(), pc::time_now_ns())) {
-      std::fprintf(stderr, "beugung-record: cannot write %s: %s\n", options.gif.c_str(),
-                   pc::gif_error());
-      return EXIT_IO;
-    }
-    pc::headless_on_present(on_present, nullptr);
+  if (!open_outputs()) {
+    failed = true;
+    drop_unwritten();
+    return EXIT_IO;
   }
+  if (!options.gif.empty()) pc::headless_on_present(on_present, nullptr);
   pc::rt_atexit(finish_run);
 
   // Equal times keep the order of scheduling: a picture at the --until time

@@ -78,6 +78,10 @@ bool record_parse(int argc, const char* const* argv, record_options* o, std::str
       o->help = true;
       continue;
     }
+    if (opt == "--version") {
+      o->version = true;
+      continue;
+    }
     const bool takes_value = opt == "--gif" || opt == "--png" || opt == "--click" ||
                              opt == "--key" || opt == "--until" || opt == "--program";
     if (!takes_value) {
@@ -144,5 +148,13 @@ bool record_parse(int argc, const char* const* argv, record_options* o, std::str
     }
   }
   for (; i < argc; ++i) o->program_args.emplace_back(argv[i]);
+  for (const record_png& png : o->pngs) {
+    if (png.ms > o->until_ms) {
+      *error = "--png " + std::to_string(png.ms) + ":" + png.file +
+               " comes after the end of the run at " + std::to_string(o->until_ms) +
+               " ms (--until)";
+      return false;
+    }
+  }
   return true;
 }

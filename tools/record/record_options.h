@@ -11,7 +11,8 @@
 
 constexpr const char RECORD_USAGE[] =
     "usage: beugung-record [--gif FILE] [--png MS:FILE]... [--click MS:X,Y]... "
-    "[--key MS:CODE]... [--until MS] [--program NAME] [--] [PROGRAM ARGUMENTS]";
+    "[--key MS:CODE]... [--until MS] [--program NAME] [--help] [--version] [--] "
+    "[PROGRAM ARGUMENTS]";
 
 struct record_png {
   uint32_t ms;       // virtual time of the picture
@@ -40,6 +41,7 @@ struct record_options {
   uint32_t until_ms = RECORD_DEFAULT_UNTIL_MS;  // a run still going then ends with status 3
   std::vector<std::string> program_args;        // as the program would get them on its own
   bool help = false;                            // --help: usage on standard output
+  bool version = false;                         // --version: the versions on standard output
 };
 
 constexpr uint32_t RECORD_CLICK_HOLD_MS = 30;

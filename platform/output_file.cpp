@@ -1,0 +1,118 @@
+#include "platform/output_file.h"
+
+#include <fcntl.h>
+#include <limits.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+namespace pc {
+
+namespace {
+
+// A write past a size limit (ulimit -f) then fails with EFBIG like any other,
+// instead of killing the program with its output half written.
+void ignore_size_limit_signal() {
+  static bool done = false;
+  if (done) return;
+  signal(SIGXFSZ, SIG_IGN);
+  done = true;
+}
+
+std::string directory_of(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string name_of(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+mode_t usual_mode() {
+  const mode_t mask = umask(0);
+  umask(mask);
+  return 0666 & ~mask;
+}
+
+// A name that stands for one file: device and inode of an existing one, else
+// the resolved folder and the name.
+std::string identity(const std::string& path) {
+  struct stat st;
+  if (stat(path.c_str(), &st) == 0) {
+    std::string id = "=";
+    id += std::to_string(st.st_dev);
+    id += ':';
+    id += std::to_string(st.st_ino);
+    return id;
+  }
+  char resolved[PATH_MAX];
+  const std::string dir = directory_of(path);
+  if (realpath(dir.c_str(), resolved) != nullptr)
+    return std::string(resolved) + "/" + name_of(path);
+  return path;
+}
+
+}  // namespace
+
+bool output_open(const std::string& path, output_file* out) {
+  ignore_size_limit_signal();
+  *out = {path, "", -1};
+  struct stat st;
+  if (lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    out->fd = open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    return out->fd >= 0;
+  }
+  std::string temp = directory_of(path) + "/." + name_of(path) + ".XXXXXX";
+  out->fd = mkostemp(temp.data(), O_CLOEXEC);
+  if (out->fd < 0) return false;
+  out->temp = temp;
+  if (fchmod(out->fd, usual_mode()) != 0) {
+    const int error = errno;
+    close(out->fd);
+    out->fd = -1;
+    output_discard(out);
+    errno = error;
+    return false;
+  }
+  return true;
+}
+
+bool output_can_make(const std::string& path) {
+  struct stat st;
+  if (lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return access(path.c_str(), W_OK) == 0;
+  output_file out;
+  if (!output_open(path, &out)) return false;
+  close(out.fd);
+  output_discard(&out);
+  return true;
+}
+
+bool output_commit(output_file* out) {
+  if (out->temp.empty()) return true;
+  if (std::rename(out->temp.c_str(), out->path.c_str()) == 0) {
+    out->temp.clear();
+    return true;
+  }
+  const int error = errno;
+  output_discard(out);
+  errno = error;
+  return false;
+}
+
+void output_discard(output_file* out) {
+  if (out->temp.empty()) return;
+  unlink(out->temp.c_str());
+  out->temp.clear();
+}
+
+bool output_same_path(const std::string& a, const std::string& b) {
+  return identity(a) == identity(b);
+}
+
+}  // namespace pc

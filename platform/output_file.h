@@ -1,0 +1,36 @@
+// Files a program writes as its results, either whole or absent: a regular
+// file (or a new one) is written to a temporary file beside it and renamed
+// into place only when complete; anything else named (a device such as
+// /dev/full or /dev/stdout, a pipe, a symbolic link) is written directly and
+// never replaced or removed.
+#pragma once
+
+#include <string>
+
+namespace pc {
+
+struct output_file {
+  std::string path;  // as named
+  std::string temp;  // the temporary file beside it, empty when written directly
+  int fd = -1;       // open for writing; whoever writes takes it and closes it
+};
+
+// Opens the output for path. False with errno set when it cannot be made.
+bool output_open(const std::string& path, output_file* out);
+
+// Can the output for path be made? Tries the temporary file (and removes it
+// again); a path written directly is only asked whether it may be written,
+// since opening a pipe would wait for its reader. False with errno set.
+bool output_can_make(const std::string& path);
+
+// Renames the complete temporary file into place (after the writer closed
+// it). False with errno set; the temporary file is gone either way.
+bool output_commit(output_file* out);
+
+// Removes the temporary file, if any: nothing of the output remains.
+void output_discard(output_file* out);
+
+// Do the two names lead to the same file, existing or not yet?
+bool output_same_path(const std::string& a, const std::string& b);
+
+}  // namespace pc

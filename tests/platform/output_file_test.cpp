@@ -1,0 +1,125 @@
+// Outputs either whole or absent: the temporary file beside the target, the
+// rename on completion, the direct write of what is not a regular file, and
+// which names lead to the same file.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "platform/output_file.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class output_file : public ::testing::Test {
+ protected:
+  fs::path dir;
+  void SetUp() override {
+    dir = fs::temp_directory_path() /
+          ("output_file_" + std::to_string(getpid()) + "_" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  std::string at(const std::string& name) const { return (dir / name).string(); }
+  size_t entries() const { return size_t(std::distance(fs::directory_iterator(dir), {})); }
+};
+
+std::string slurp(const std::string& p) {
+  std::ifstream f(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+void put(int fd, const std::string& text) {
+  ASSERT_EQ(write(fd, text.data(), text.size()), ssize_t(text.size()));
+}
+
+TEST_F(output_file, the_old_file_stays_until_the_new_one_is_complete) {
+  std::ofstream(at("out.gif")) << "old";
+  pc::output_file out;
+  ASSERT_TRUE(pc::output_open(at("out.gif"), &out));
+  put(out.fd, "new");
+  EXPECT_EQ(slurp(at("out.gif")), "old");
+  EXPECT_EQ(entries(), 2u) << "the temporary file lies beside it";
+  close(out.fd);
+  ASSERT_TRUE(pc::output_commit(&out));
+  EXPECT_EQ(slurp(at("out.gif")), "new");
+  EXPECT_EQ(entries(), 1u);
+  struct stat st;
+  ASSERT_EQ(stat(at("out.gif").c_str(), &st), 0);
+  const mode_t mask = umask(0);
+  umask(mask);
+  EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask) << "the mode of a file made the usual way";
+}
+
+TEST_F(output_file, a_discarded_output_leaves_nothing_and_the_old_file_as_it_was) {
+  std::ofstream(at("kept.png")) << "old";
+  for (const std::string name : {"kept.png", "new.png"}) {
+    pc::output_file out;
+    ASSERT_TRUE(pc::output_open(at(name), &out));
+    put(out.fd, "half");
+    close(out.fd);
+    pc::output_discard(&out);
+  }
+  EXPECT_EQ(slurp(at("kept.png")), "old");
+  EXPECT_FALSE(fs::exists(at("new.png")));
+  EXPECT_EQ(entries(), 1u);
+}
+
+TEST_F(output_file, what_is_not_a_regular_file_is_written_directly_and_never_replaced) {
+  ASSERT_EQ(mkfifo(at("pipe").c_str(), 0600), 0);
+  std::ofstream(at("target")) << "old";
+  fs::create_symlink(at("target"), at("link"));
+  pc::output_file out;
+  ASSERT_TRUE(pc::output_open("/dev/null", &out));
+  EXPECT_EQ(out.temp, "");
+  close(out.fd);
+  EXPECT_TRUE(pc::output_commit(&out));
+  ASSERT_TRUE(pc::output_open(at("link"), &out));
+  put(out.fd, "new");
+  close(out.fd);
+  pc::output_discard(&out);
+  EXPECT_TRUE(fs::is_symlink(at("link")));
+  EXPECT_EQ(slurp(at("target")), "new");
+  EXPECT_TRUE(fs::is_fifo(at("pipe")));
+  EXPECT_EQ(entries(), 3u);
+}
+
+TEST_F(output_file, a_missing_folder_fails_with_its_reason) {
+  pc::output_file out;
+  errno = 0;
+  EXPECT_FALSE(pc::output_open(at("no/such/x.gif"), &out));
+  EXPECT_EQ(errno, ENOENT);
+}
+
+TEST_F(output_file, names_of_one_file_are_found_the_same) {
+  std::ofstream(at("a")) << "a";
+  std::ofstream(at("b")) << "b";
+  fs::create_symlink(at("a"), at("to_a"));
+  fs::create_hard_link(at("a"), at("also_a"));
+  fs::create_directories(at("sub"));
+  struct name_case {
+    std::string one, two;
+    bool same;
+  };
+  const name_case cases[] = {
+      {at("a"), at("a"), true},
+      {at("a"), at("sub/../a"), true},
+      {at("a"), at("to_a"), true},
+      {at("a"), at("also_a"), true},
+      {at("new"), at("sub/../new"), true},  // neither exists yet
+      {at("a"), at("b"), false},
+      {at("new"), at("sub/new"), false},
+      {at("new"), at("a"), false},
+  };
+  for (const name_case& c : cases)
+    EXPECT_EQ(pc::output_same_path(c.one, c.two), c.same) << c.one << " " << c.two;
+}
+
+}  // namespace
