@@ -129,16 +129,15 @@ int finish_outputs() {
 
 // Runs last on every way out (after the program's own exit handlers), and once
 // more after a normal return, where it does nothing.
-int finished_status = -1;
 void finish_run() {
   static bool finished = false;
   if (finished) return;
   finished = true;
-  finished_status = finish_outputs();
-  if (finished_status >= 0) {
+  const int status = finish_outputs();
+  if (status >= 0) {
     // Inside the C library's exit handlers exit() may not be called again.
     std::fflush(nullptr);
-    std::_Exit(finished_status);
+    std::_Exit(status);
   }
 }
 
