@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/interrupts.h"
 #include "platform/runtime.h"
 #include "support/resets.h"
 #include "toolkit/graphics/graphics.h"
@@ -110,6 +111,9 @@ void _gmessage(const char* text) { messages += text; }
 
 void fuzz_run(fuzz_program program, fuzz_input& in) {
   reset_everything();
+  // A fatal error at interrupt time leaves the run with interrupts held, as
+  // the process would have ended there; the next run starts with them on.
+  pc::interrupts_restore(0);
   messages.clear();
   pc::rt_intercept_exit(throw_exit);
   try {

@@ -49,3 +49,6 @@ target_sources(pictures_tests PRIVATE tests/support/picture_files.cpp)
 if(BEUGUNG_HAVE_WINDOW)
   add_dependencies(lesson_tests beugung)
 endif()
+
+# The package helper's messages, against stand-ins for dpkg, sudo and apt-get.
+add_test(NAME ensure_packages COMMAND bash ${CMAKE_SOURCE_DIR}/tests/tools/ensure_packages_test.sh)

@@ -13,7 +13,8 @@ cmake --build --preset fuzz -j "$(nproc)" --target "${targets[@]/%/_fuzz}"
 pids=()
 for t in "${targets[@]}"; do
   mkdir -p "build/fuzz/corpus/$t"
-  build/fuzz/${t}_fuzz -max_total_time="$seconds" -print_final_stats=1 \
+  # An input that runs for 20 s is a hang, and a finding.
+  build/fuzz/${t}_fuzz -max_total_time="$seconds" -timeout=20 -print_final_stats=1 \
     -artifact_prefix="build/fuzz/$t-" "build/fuzz/corpus/$t" >"build/fuzz/$t.log" 2>&1 &
   pids+=($!)
 done
