@@ -17,5 +17,5 @@ endforeach()
 
 list(FILTER record_sources EXCLUDE REGEX "/record_main\\.cpp$")
 add_executable(record_options_fuzz fuzz/record_options_fuzz.cpp ${record_sources})
-target_link_libraries(record_options_fuzz PRIVATE lesson)
+target_link_libraries(record_options_fuzz PRIVATE lesson explorer)
 target_link_options(record_options_fuzz PRIVATE -fsanitize=fuzzer)
