@@ -58,10 +58,23 @@ std::string identity(const std::string& path) {
   return path;
 }
 
+// A link to a regular file is written at its target, so the link stays and
+// the target is as whole as any regular file; links to anything else are
+// written through directly.
+std::string write_path(const std::string& path) {
+  struct stat st;
+  char resolved[PATH_MAX];
+  if (lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && stat(path.c_str(), &st) == 0 &&
+      S_ISREG(st.st_mode) && realpath(path.c_str(), resolved) != nullptr)
+    return resolved;
+  return path;
+}
+
 }  // namespace
 
-bool output_open(const std::string& path, output_file* out) {
+bool output_open(const std::string& named, output_file* out) {
   ignore_size_limit_signal();
+  const std::string path = write_path(named);
   *out = {path, "", -1};
   struct stat st;
   if (lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
@@ -83,7 +96,8 @@ bool output_open(const std::string& path, output_file* out) {
   return true;
 }
 
-bool output_can_make(const std::string& path) {
+bool output_can_make(const std::string& named) {
+  const std::string path = write_path(named);
   struct stat st;
   if (lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return access(path.c_str(), W_OK) == 0;
   output_file out;

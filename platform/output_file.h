@@ -1,8 +1,8 @@
 // Files a program writes as its results, either whole or absent: a regular
 // file (or a new one) is written to a temporary file beside it and renamed
-// into place only when complete; anything else named (a device such as
-// /dev/full or /dev/stdout, a pipe, a symbolic link) is written directly and
-// never replaced or removed.
+// into place only when complete, through a symbolic link at the link's
+// target; anything else named (a device such as /dev/full or /dev/stdout, a
+// pipe) is written directly and never replaced or removed.
 #pragma once
 
 #include <string>
@@ -10,7 +10,7 @@
 namespace pc {
 
 struct output_file {
-  std::string path;  // as named
+  std::string path;  // as named, or a link's regular target
   std::string temp;  // the temporary file beside it, empty when written directly
   int fd = -1;       // open for writing; whoever writes takes it and closes it
 };

@@ -74,21 +74,35 @@ TEST_F(output_file, a_discarded_output_leaves_nothing_and_the_old_file_as_it_was
 
 TEST_F(output_file, what_is_not_a_regular_file_is_written_directly_and_never_replaced) {
   ASSERT_EQ(mkfifo(at("pipe").c_str(), 0600), 0);
+  fs::create_symlink("/dev/null", at("to_null"));
+  for (const std::string& name : {std::string("/dev/null"), at("to_null")}) {
+    pc::output_file out;
+    ASSERT_TRUE(pc::output_open(name, &out)) << name;
+    EXPECT_EQ(out.temp, "") << name;
+    close(out.fd);
+    EXPECT_TRUE(pc::output_commit(&out));
+  }
+  EXPECT_TRUE(fs::is_symlink(at("to_null")));
+  EXPECT_TRUE(fs::is_fifo(at("pipe")));
+  EXPECT_EQ(entries(), 2u);
+}
+
+TEST_F(output_file, a_link_to_a_file_keeps_the_link_and_its_target_whole) {
   std::ofstream(at("target")) << "old";
   fs::create_symlink(at("target"), at("link"));
   pc::output_file out;
-  ASSERT_TRUE(pc::output_open("/dev/null", &out));
-  EXPECT_EQ(out.temp, "");
+  ASSERT_TRUE(pc::output_open(at("link"), &out));
+  put(out.fd, "half");
   close(out.fd);
-  EXPECT_TRUE(pc::output_commit(&out));
+  pc::output_discard(&out);
+  EXPECT_EQ(slurp(at("target")), "old") << "a failed write leaves the target as it was";
   ASSERT_TRUE(pc::output_open(at("link"), &out));
   put(out.fd, "new");
   close(out.fd);
-  pc::output_discard(&out);
+  ASSERT_TRUE(pc::output_commit(&out));
   EXPECT_TRUE(fs::is_symlink(at("link")));
   EXPECT_EQ(slurp(at("target")), "new");
-  EXPECT_TRUE(fs::is_fifo(at("pipe")));
-  EXPECT_EQ(entries(), 3u);
+  EXPECT_EQ(entries(), 2u);
 }
 
 TEST_F(output_file, a_missing_folder_fails_with_its_reason) {
