@@ -235,7 +235,7 @@ void gif_own_encoder(benchmark::State& state) {
   for (auto _ : state) {
     out.clear();
     for (const gif_frame_pixels& f : gif_frames())
-      pc::gif_lzw_encode(f.pixels.data(), f.pixels.size(), UNCHANGED, &out);
+      pc::gif_lzw_encode(f.pixels.data(), f.pixels.size(), &out);
     bytes = out.size();
     benchmark::DoNotOptimize(out.data());
   }

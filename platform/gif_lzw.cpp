@@ -2,9 +2,10 @@
 // width growing when a new code needs another bit, a clear code when the
 // 4096 codes are used up.
 //
-// Most of a frame is the one "unchanged" pixel, and greedy LZW meets a run of
-// it with the strings of that pixel alone, each one longer than the last.
-// Those strings are kept by length, so a run is matched by arithmetic on its
+// Most of a frame is runs: of the one "unchanged" pixel, and of a colour that
+// an unchanged stretch continues. Greedy LZW meets a run of a pixel with the
+// strings of that pixel alone, each one longer than the last. Those strings
+// are kept by pixel and length, so a run is matched by arithmetic on its
 // length, found eight pixels at a time; the stream is the same as the
 // pixel-by-pixel walk would give.
 #include "platform/gif_lzw.h"
@@ -26,11 +27,11 @@ constexpr uint32_t MAX_CODES = 1u << MAX_BITS;
 // The string table, kept between images: each image undoes only the codes
 // it assigned.
 struct lzw_table {
-  uint16_t child[MAX_CODES][ROOTS] = {};  // code of string + pixel; 0 = not yet a code
-  uint16_t prefix[MAX_CODES] = {};        // the string a code extends, to undo child[]
-  uint8_t last[MAX_CODES] = {};           // the pixel it extends it by
-  uint16_t run_code[MAX_CODES + 1] = {};  // run_code[n]: the code of n run pixels
-  uint32_t next = FIRST_FREE;             // the next code to assign
+  uint16_t child[MAX_CODES][ROOTS] = {};         // code of string + pixel; 0 = not yet a code
+  uint16_t prefix[MAX_CODES] = {};               // the string a code extends, to undo child[]
+  uint8_t last[MAX_CODES] = {};                  // the pixel it extends it by
+  uint16_t run_code[ROOTS][MAX_CODES + 1] = {};  // run_code[p][n]: the code of n pixels p
+  uint32_t next = FIRST_FREE;                    // the next code to assign
 };
 
 lzw_table table;
@@ -39,10 +40,9 @@ std::vector<uint8_t> stream;  // room for the code stream before sub-block frami
 // The state of one image's coding, a local so that the compiler may keep
 // it in registers across the byte stores.
 struct lzw_coder {
-  uint8_t run_pixel;
   uint8_t* out;                      // next byte of the stream
   uint32_t next = FIRST_FREE;        // the next code to assign
-  uint32_t longest_run = 1;          // run_code[1..longest_run] exist
+  uint32_t longest_run[ROOTS] = {};  // run_code[p][1..longest_run[p]] exist
   int bits = GIF_LZW_ROOT_BITS + 1;  // width of the codes written now
   uint64_t acc = 0;                  // bits not yet whole bytes, low first
   int acc_bits = 0;
@@ -63,8 +63,10 @@ struct lzw_coder {
       table.child[table.prefix[code]][table.last[code]] = 0;
     next = FIRST_FREE;
     bits = GIF_LZW_ROOT_BITS + 1;
-    table.run_code[1] = run_pixel;
-    longest_run = 1;
+    for (int p = 0; p < ROOTS; ++p) {
+      table.run_code[p][1] = uint16_t(p);
+      longest_run[p] = 1;
+    }
   }
 
   // Gives string + pixel the next code; when none is left, a clear code
@@ -98,52 +100,62 @@ size_t run_length(const uint8_t* p, size_t n, uint8_t pixel) {
 
 }  // namespace
 
-void gif_lzw_encode(const uint8_t* pixels, size_t count, uint8_t run_pixel,
-                    std::vector<uint8_t>* out) {
+void gif_lzw_encode(const uint8_t* pixels, size_t count, std::vector<uint8_t>* out) {
   // At most a code a pixel, a clear code every 4000 codes, 12 bits each.
   const size_t most = (count + count / 4000 + 8) * 3 / 2 + 16;
   if (stream.size() < most) stream.resize(most);  // grown only: no clearing per image
-  lzw_coder z{run_pixel, stream.data()};
+  lzw_coder z{stream.data()};
   z.next = table.next;
   z.start_table();
   z.put(CLEAR);
   if (count > 0) {
+    // w is the string matched so far; when it is w_run pixels w_pixel alone,
+    // w_pixel says which, otherwise it is NO_RUN.
+    constexpr uint32_t NO_RUN = ROOTS;
     uint16_t w = pixels[0];
-    uint32_t w_run = pixels[0] == run_pixel ? 1 : 0;  // w is this many run pixels, or 0
+    uint32_t w_pixel = pixels[0], w_run = 1;
     size_t i = 1;
     while (i < count) {
       const uint8_t c = pixels[i];
-      if (w_run != 0 && c == run_pixel) {
-        size_t left = run_length(pixels + i, count - i, run_pixel);
+      if (c == w_pixel) {
+        uint16_t* codes = table.run_code[c];
+        size_t left = run_length(pixels + i, count - i, c);
         for (;;) {
-          const uint32_t grow = uint32_t(std::min<size_t>(z.longest_run - w_run, left));
+          const uint32_t grow = uint32_t(std::min<size_t>(z.longest_run[c] - w_run, left));
           w_run += grow;
           left -= grow;
           i += grow;
           if (left == 0) break;
           // The run goes on past the longest string of it: its code, and one longer.
-          z.put(table.run_code[w_run]);
-          const uint16_t code = z.add(table.run_code[w_run], run_pixel);
-          if (code != 0) table.run_code[++z.longest_run] = code;
+          z.put(codes[w_run]);
+          const uint16_t code = z.add(codes[w_run], c);
+          if (code != 0) codes[++z.longest_run[c]] = code;
           w_run = 1;
           --left;
           ++i;
           if (left == 0) break;
         }
-        w = table.run_code[w_run];
+        w = codes[w_run];
         continue;
       }
-      const uint16_t longer = table.child[w][c];
-      ++i;
+      // A string that is no run only grows into strings that are none: follow
+      // the table without looking for runs.
+      uint16_t longer = table.child[w][c];
       if (longer != 0) {
-        w = longer;
-        w_run = 0;
-        continue;
+        w_pixel = NO_RUN;
+        do {
+          w = longer;
+          if (++i == count) break;
+          longer = table.child[w][pixels[i]];
+        } while (longer != 0);
+        if (i == count) break;
       }
+      const uint8_t d = pixels[i++];
       z.put(w);
-      z.add(w, c);
-      w = c;
-      w_run = c == run_pixel ? 1 : 0;
+      z.add(w, d);
+      w = d;
+      w_pixel = d;
+      w_run = 1;
     }
     z.put(w);
   }

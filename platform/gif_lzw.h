@@ -11,8 +11,7 @@ namespace pc {
 constexpr int GIF_LZW_ROOT_BITS = 5;
 
 // Appends the minimum code size byte, the data sub-blocks and their
-// terminator to *out. Long runs of `run_pixel` cost per code, not per pixel.
-void gif_lzw_encode(const uint8_t* pixels, size_t count, uint8_t run_pixel,
-                    std::vector<uint8_t>* out);
+// terminator to *out. Long runs of one pixel cost per code, not per pixel.
+void gif_lzw_encode(const uint8_t* pixels, size_t count, std::vector<uint8_t>* out);
 
 }  // namespace pc

@@ -177,31 +177,36 @@ constexpr auto BYTE_MASK = [] {
   return t;
 }();
 
-// One row of a frame as written. An unchanged pixel may also be written in
-// its own colour; doing so where it continues the run of colour before it
-// gives longer runs. A pixel is thus written unchanged when it did not change
-// and either the one before it was written unchanged or differs in colour:
-// a carry along runs of unchanged pixels, taken 64 pixels at a time by an
-// addition.
-void mark_unchanged(const uint8_t* shown, const uint8_t* base, int w, uint8_t* to) {
-  uint64_t carry = 1;  // before the row: as if unchanged
-  for (int x = 0; x < w; x += 64) {
-    const int n = std::min(64, w - x);
+// Pixels of a row equal to `pixel` from p on, at most n.
+int run_of(const uint8_t* p, int n, uint8_t pixel) {
+  const uint64_t all = 0x0101010101010101u * pixel;
+  int k = 0;
+  for (; k + 8 <= n; k += 8) {
+    const uint64_t d = load8(p + k) ^ all;
+    if (d != 0) return k + std::countr_zero(d) / 8;
+  }
+  while (k < n && p[k] == pixel) ++k;
+  return k;
+}
+
+// Pixels from..end - 1 of a row as written (from >= 1); carry is 1 when the
+// pixel before from was written unchanged. The rule of mark_unchanged, taken
+// 64 pixels at a time: a pixel starts or goes on with a run of UNCHANGED, and
+// an addition carries along the runs.
+void mark_span(const uint8_t* shown, const uint8_t* base, int from, int end, uint64_t carry,
+               uint8_t* to) {
+  for (int x = from; x < end; x += 64) {
+    const int n = std::min(64, end - x);
     uint64_t same = 0, repeats = 0;  // did not change; colour of the pixel before
     int k = 0;
     for (; k + 8 <= n; k += 8) {
       same |= uint64_t(equal8(shown + x + k, base + x + k)) << k;
-      if (x + k > 0) {
-        repeats |= uint64_t(equal8(shown + x + k, shown + x + k - 1)) << k;
-      } else {
-        for (int j = 1; j < 8; ++j) repeats |= uint64_t(shown[j] == shown[j - 1]) << j;
-      }
+      repeats |= uint64_t(equal8(shown + x + k, shown + x + k - 1)) << k;
     }
     for (; k < n; ++k) {
       same |= uint64_t(shown[x + k] == base[x + k]) << k;
-      if (x + k > 0) repeats |= uint64_t(shown[x + k] == shown[x + k - 1]) << k;
+      repeats |= uint64_t(shown[x + k] == shown[x + k - 1]) << k;
     }
-    if (x == 0) repeats &= ~uint64_t(1);  // the first pixel continues no run
     const uint64_t starts = (same & ~repeats) | (same & carry);
     const uint64_t written = same & (~(same + starts) | starts);
     carry = written >> (n - 1) & 1;
@@ -213,6 +218,27 @@ void mark_unchanged(const uint8_t* shown, const uint8_t* base, int w, uint8_t* t
     }
     for (; k < n; ++k) to[x + k] = written >> k & 1 ? UNCHANGED : shown[x + k];
   }
+}
+
+// One row of a frame as written. An unchanged pixel may also be written in
+// its own colour; doing so where it continues the run of colour before it
+// gives longer runs. A pixel is thus written unchanged when it did not change
+// and either the one before it was written unchanged or differs in colour
+// (before the row counts as unchanged). So all before the row's first change
+// is UNCHANGED, and after its last change the run of that colour goes on,
+// then UNCHANGED to the end: only the pixels between need the rule.
+void mark_unchanged(const uint8_t* shown, const uint8_t* base, int w, uint8_t* to) {
+  int first, last;
+  if (!row_differences(shown, base, 0, w - 1, &first, &last)) {
+    std::memset(to, UNCHANGED, size_t(w));
+    return;
+  }
+  std::memset(to, UNCHANGED, size_t(first));
+  to[first] = shown[first];
+  mark_span(shown, base, first + 1, last + 1, 0, to);
+  const int run = last + 1 + run_of(shown + last + 1, w - last - 1, shown[last]);
+  std::memcpy(to + last + 1, shown + last + 1, size_t(run - last - 1));
+  std::memset(to + run, UNCHANGED, size_t(w - run));
 }
 
 void write_pending(uint64_t delay_cs) {
@@ -234,14 +260,14 @@ void write_pending(uint64_t delay_cs) {
   const bool own_colors = std::memcmp(g.palette, g.header_palette, sizeof g.palette) != 0;
   put_control(std::min(delay_cs, MAX_DELAY_CS));
   put_image(b, own_colors ? g.palette : nullptr);
-  gif_lzw_encode(g.pixels.data(), g.pixels.size(), UNCHANGED, &g.out);
+  gif_lzw_encode(g.pixels.data(), g.pixels.size(), &g.out);
   // A picture that stands longer than one delay can say goes on in frames
   // that change nothing.
   for (uint64_t left = delay_cs; left > MAX_DELAY_CS;) {
     left -= MAX_DELAY_CS;
     put_control(std::min(left, MAX_DELAY_CS));
     put_image({0, 0, 0, 0}, nullptr);
-    gif_lzw_encode(&UNCHANGED, 1, UNCHANGED, &g.out);
+    gif_lzw_encode(&UNCHANGED, 1, &g.out);
   }
   flush_out();
 }
