@@ -6,11 +6,16 @@
 // Eight pixels that lie wholly on the screen (inside the clip box) move as
 // one 64-bit word: one byte a pixel, the leftmost in the lowest byte. A
 // multiplication gathers one plane byte from such a word; a table spreads a
-// plane byte back over eight pixels.
+// plane byte back over eight pixels. Where SSE2 is there, sixteen pixels are
+// gathered at once: each plane's bit moved to the top of its byte and the
+// sixteen tops taken as two plane bytes; that is a quarter of the work.
 #include <algorithm>
 #include <bit>
 #include <cstdlib>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/adapter_internal.h"
 #include "platform/display.h"
@@ -26,19 +31,18 @@ constexpr uint64_t LOW_BITS = 0x0101010101010101u;  // bit 0 of every byte
 
 uint16_t read_word(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
 
-void write_word(uint8_t* p, uint16_t value) {
-  p[0] = uint8_t(value & 0xFF);
-  p[1] = uint8_t(value >> 8);
-}
+void write_word(uint8_t* p, uint16_t value) { std::memcpy(p, &value, 2); }
 
-// A plane byte as bit 0 of eight pixel bytes, bit 7 into the first pixel.
+// A plane byte as its bit of eight pixel bytes, bit 7 into the first pixel:
+// of[p] for the plane of colour bit 3 - p.
 constexpr auto SPREAD = [] {
   struct table {
-    uint64_t of[256];
+    uint64_t of[PLANES][256];
   } t{};
-  for (int b = 0; b < 256; ++b)
-    for (int j = 0; j < 8; ++j)
-      if (b & (0x80 >> j)) t.of[b] |= uint64_t(1) << (8 * j);
+  for (int p = 0; p < PLANES; ++p)
+    for (int b = 0; b < 256; ++b)
+      for (int j = 0; j < 8; ++j)
+        if (b & (0x80 >> j)) t.of[p][b] |= uint64_t(8 >> p) << (8 * j);
   return t;
 }();
 
@@ -54,15 +58,8 @@ uint32_t planes_of(uint64_t pixels) {
 
 // Eight pixels from their four plane bytes.
 uint64_t pixels_of(const uint8_t* planes, int plane_bytes) {
-  return SPREAD.of[planes[0]] << 3 | SPREAD.of[planes[plane_bytes]] << 2 |
-         SPREAD.of[planes[2 * plane_bytes]] << 1 | SPREAD.of[planes[3 * plane_bytes]];
-}
-
-uint8_t pixel_of(const uint8_t* planes, int plane_bytes, int col) {
-  const uint8_t bit = uint8_t(0x80 >> (col & 7));
-  const uint8_t* at = planes + col / 8;
-  return uint8_t((at[0] & bit ? 8 : 0) | (at[plane_bytes] & bit ? 4 : 0) |
-                 (at[2 * plane_bytes] & bit ? 2 : 0) | (at[3 * plane_bytes] & bit ? 1 : 0));
+  return SPREAD.of[0][planes[0]] | SPREAD.of[1][planes[plane_bytes]] |
+         SPREAD.of[2][planes[2 * plane_bytes]] | SPREAD.of[3][planes[3 * plane_bytes]];
 }
 
 template <typename T>
@@ -107,6 +104,16 @@ void put_groups(uint8_t* dst, const uint8_t* planes, int plane_bytes, int groups
   }
 }
 
+// Image columns from..to of a row, through the groups of eight they lie in.
+void put_pixels(uint8_t* dst, const uint8_t* planes, int plane_bytes, int from, int to,
+                int16_t op) {
+  for (int col = from; col <= to;) {
+    const uint64_t image = pixels_of(planes + col / 8, plane_bytes);
+    for (const int end = std::min(to, col | 7); col <= end; ++col)
+      dst[col] = combine<uint8_t>(dst[col], uint8_t(image >> 8 * (col & 7)), op, 0x0F);
+  }
+}
+
 }  // namespace
 
 uint16_t imagesize(int16_t left, int16_t top, int16_t right, int16_t bottom) {
@@ -143,7 +150,22 @@ void getimage(int16_t left, int16_t top, int16_t right, int16_t bottom, void* bu
       continue;
     }
     const uint8_t* src = adapter_fb[y];
-    for (int g = g_from; g <= g_to; ++g) {
+    int g = g_from;
+#if defined(__SSE2__)
+    for (; g + 1 <= g_to; g += 2) {
+      __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x0 + 8 * g));
+      // The first pixel of each eight to the top byte: the mask's bit 7.
+      v = _mm_shufflelo_epi16(v, _MM_SHUFFLE(0, 1, 2, 3));
+      v = _mm_shufflehi_epi16(v, _MM_SHUFFLE(0, 1, 2, 3));
+      v = _mm_or_si128(_mm_slli_epi16(v, 8), _mm_srli_epi16(v, 8));
+      // Shifts within 16-bit lanes keep each byte's bit in its own byte's top.
+      write_word(out + g, uint16_t(_mm_movemask_epi8(_mm_slli_epi16(v, 4))));
+      write_word(out + plane_bytes + g, uint16_t(_mm_movemask_epi8(_mm_slli_epi16(v, 5))));
+      write_word(out + 2 * plane_bytes + g, uint16_t(_mm_movemask_epi8(_mm_slli_epi16(v, 6))));
+      write_word(out + 3 * plane_bytes + g, uint16_t(_mm_movemask_epi8(_mm_slli_epi16(v, 7))));
+    }
+#endif
+    for (; g <= g_to; ++g) {
       uint64_t pixels;
       std::memcpy(&pixels, src + x0 + 8 * g, 8);
       const uint32_t planes = planes_of(pixels);
@@ -158,14 +180,13 @@ void getimage(int16_t left, int16_t top, int16_t right, int16_t bottom, void* bu
         g = g_to;
         continue;
       }
-      for (int p = 0; p < PLANES; ++p) out[p * plane_bytes + g] = 0;
+      uint8_t group[8] = {};
       const int from = std::max(8 * g, first), to = std::min(8 * g + 7, last);
-      for (int col = from; col <= to; ++col) {
-        const uint8_t c = src[x0 + col];
-        const uint8_t bit = uint8_t(0x80 >> (col & 7));
-        for (int p = 0; p < PLANES; ++p)
-          if (c & (8 >> p)) out[p * plane_bytes + g] |= bit;
-      }
+      if (from <= to) std::memcpy(group + (from - 8 * g), src + x0 + from, size_t(to - from + 1));
+      uint64_t pixels;
+      std::memcpy(&pixels, group, 8);
+      const uint32_t planes = planes_of(pixels);
+      for (int p = 0; p < PLANES; ++p) out[p * plane_bytes + g] = uint8_t(planes >> (8 * p));
     }
   }
 }
@@ -188,16 +209,13 @@ void putimage(int16_t left, int16_t top, const void* buffer, int16_t op) {
   for (int row = first_row; row <= last_row; ++row) {
     const uint8_t* planes = in + size_t(row) * PLANES * size_t(plane_bytes);
     uint8_t* dst = adapter_fb[y0 + row];
-    if (g_from <= g_to)
-      put_groups(dst + x0 + 8 * g_from, planes + g_from, plane_bytes, g_to - g_from + 1, op);
-    for (int col = first_col; col <= last_col; ++col) {
-      if (col >= 8 * g_from && col < 8 * (g_to + 1)) {
-        col = 8 * (g_to + 1) - 1;
-        continue;
-      }
-      uint8_t& pixel = dst[x0 + col];
-      pixel = combine<uint8_t>(pixel, pixel_of(planes, plane_bytes, col), op, 0x0F);
+    if (g_from > g_to) {
+      put_pixels(dst + x0, planes, plane_bytes, first_col, last_col, op);
+      continue;
     }
+    put_groups(dst + x0 + 8 * g_from, planes + g_from, plane_bytes, g_to - g_from + 1, op);
+    put_pixels(dst + x0, planes, plane_bytes, first_col, 8 * g_from - 1, op);
+    put_pixels(dst + x0, planes, plane_bytes, 8 * (g_to + 1), last_col, op);
   }
   display_mark(int16_t(x0 + first_col), int16_t(y0 + first_row), int16_t(x0 + last_col),
                int16_t(y0 + last_row));

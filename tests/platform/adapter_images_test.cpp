@@ -157,7 +157,7 @@ TEST_F(adapter_on, putimage_is_clipped_to_the_viewport_and_marks_only_that) {
 
 }  // namespace
 
-// Images of every width from 1 to 27 columns, at every alignment to the
+// Images of every width from 1 to 40 columns, at every alignment to the
 // groups of eight, partly off the screen or cut by the viewport, for every
 // put operation: the bytes and the pixels of a plain pixel-by-pixel model.
 TEST_F(adapter_on, images_at_every_width_and_alignment_match_the_pixel_model) {
@@ -170,7 +170,7 @@ TEST_F(adapter_on, images_at_every_width_and_alignment_match_the_pixel_model) {
   };
   const int16_t ops[] = {pc::ADAPTER_COPY, pc::ADAPTER_XOR, pc::ADAPTER_PUT_OR, pc::ADAPTER_PUT_AND,
                          pc::ADAPTER_PUT_NOT};
-  for (int width = 1; width <= 27; ++width) {
+  for (int width = 1; width <= 40; ++width) {
     const int left = int(rng() % 700) - 30, top = int(rng() % 500) - 10, height = 3;
     std::vector<uint8_t> buffer(pc::imagesize(0, 0, int16_t(width - 1), int16_t(height - 1)));
     pc::getimage(int16_t(left), int16_t(top), int16_t(left + width - 1), int16_t(top + height - 1),
