@@ -9,6 +9,9 @@
 #include <cstdio>
 #include <cstring>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/adapter.h"
 #include "platform/gif_lzw.h"
@@ -29,6 +32,9 @@ constexpr uint64_t NS_PER_CS = 10000000;
 constexpr uint8_t UNCHANGED = ADAPTER_COLORS;
 constexpr int MAP_SIZE = 1 << GIF_LZW_ROOT_BITS;  // the palette plus UNCHANGED
 constexpr uint8_t NOT_SHOWN = 0xFF;               // before the first frame: no colour
+// Bytes after the last row of the pictures kept, so that sixteen pixels may be
+// compared from any pixel on.
+constexpr size_t SLACK = 16;
 
 struct gif_state {
   FILE* file = nullptr;         // null before gif_begin and after gif_end
@@ -97,9 +103,32 @@ uint64_t load8(const uint8_t* p) {
   return v;
 }
 
+// One bit a pixel for sixteen pixels, the first in bit 0: where a and b agree.
+uint32_t equal16(const uint8_t* a, const uint8_t* b) {
+#if defined(__SSE2__)
+  const __m128i va = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a));
+  const __m128i vb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
+  return uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(va, vb)));
+#else
+  constexpr uint64_t LOW7 = 0x7F7F7F7F7F7F7F7Fu;
+  auto equal8 = [](uint64_t v) {
+    const uint64_t zero = ~(((v & LOW7) + LOW7) | v | LOW7);  // 0x80 in the equal bytes
+    return uint32_t((zero >> 7) * 0x0102040810204080u >> 56);
+  };
+  return equal8(load8(a) ^ load8(b)) | equal8(load8(a + 8) ^ load8(b + 8)) << 8;
+#endif
+}
+
 // The first and last columns in x0..x1 where rows a and b differ; false when none.
 bool row_differences(const uint8_t* a, const uint8_t* b, int x0, int x1, int* first, int* last) {
   int x = x0;
+  for (; x + 16 <= x1 + 1; x += 16) {
+    const uint32_t same = equal16(a + x, b + x);
+    if (same != 0xFFFF) {
+      x += std::countr_one(same);
+      break;
+    }
+  }
   for (; x + 8 <= x1 + 1; x += 8) {
     const uint64_t d = load8(a + x) ^ load8(b + x);
     if (d != 0) {
@@ -111,6 +140,13 @@ bool row_differences(const uint8_t* a, const uint8_t* b, int x0, int x1, int* fi
   if (x > x1) return false;
   *first = x;
   int r = x1;
+  for (; r - 15 >= x; r -= 16) {
+    const uint32_t same = equal16(a + r - 15, b + r - 15);
+    if (same != 0xFFFF) {
+      r -= std::countl_one(same << 16);
+      break;
+    }
+  }
   for (; r - 7 >= x; r -= 8) {
     const uint64_t d = load8(a + r - 7) ^ load8(b + r - 7);
     if (d != 0) {
@@ -158,14 +194,6 @@ void put_image(const display_rect& box, const uint32_t* local_palette) {
   put_colors(local_palette);
 }
 
-// One bit a pixel for eight pixels, the first in bit 0: where a and b agree.
-uint32_t equal8(const uint8_t* a, const uint8_t* b) {
-  constexpr uint64_t LOW7 = 0x7F7F7F7F7F7F7F7Fu;
-  const uint64_t v = load8(a) ^ load8(b);
-  const uint64_t zero = ~(((v & LOW7) + LOW7) | v | LOW7);  // 0x80 in the equal bytes
-  return uint32_t((zero >> 7) * 0x0102040810204080u >> 56);
-}
-
 // Eight bits as eight bytes of 0xFF or 0, the first bit in the first byte.
 constexpr auto BYTE_MASK = [] {
   struct table {
@@ -199,14 +227,12 @@ void mark_span(const uint8_t* shown, const uint8_t* base, int from, int end, uin
     const int n = std::min(64, end - x);
     uint64_t same = 0, repeats = 0;  // did not change; colour of the pixel before
     int k = 0;
-    for (; k + 8 <= n; k += 8) {
-      same |= uint64_t(equal8(shown + x + k, base + x + k)) << k;
-      repeats |= uint64_t(equal8(shown + x + k, shown + x + k - 1)) << k;
+    // Past `end` lie more pixels or SLACK: read, and then left out.
+    for (; k < n; k += 16) {
+      same |= uint64_t(equal16(shown + x + k, base + x + k)) << k;
+      repeats |= uint64_t(equal16(shown + x + k, shown + x + k - 1)) << k;
     }
-    for (; k < n; ++k) {
-      same |= uint64_t(shown[x + k] == base[x + k]) << k;
-      repeats |= uint64_t(shown[x + k] == shown[x + k - 1]) << k;
-    }
+    if (n < 64) same &= (uint64_t(1) << n) - 1;
     const uint64_t starts = (same & ~repeats) | (same & carry);
     const uint64_t written = same & (~(same + starts) | starts);
     carry = written >> (n - 1) & 1;
@@ -301,8 +327,9 @@ bool gif_begin(int fd, const uint8_t* screen, uint64_t t_ns) {
   put_bytes(loop, sizeof loop);
   flush_out();
   if (g.failed) std::snprintf(g.error, sizeof g.error, "%s", std::strerror(errno));
-  g.base.assign(size_t(W) * H, NOT_SHOWN);
+  g.base.assign(size_t(W) * H + SLACK, NOT_SHOWN);
   g.shown.assign(screen, screen + size_t(W) * H);
+  g.shown.resize(size_t(W) * H + SLACK);
   g.box = {0, 0, W - 1, H - 1};
   g.start_cs = to_cs(t_ns);
   return true;
