@@ -27,11 +27,13 @@ constexpr uint32_t MAX_CODES = 1u << MAX_BITS;
 // The string table, kept between images: each image undoes only the codes
 // it assigned.
 struct lzw_table {
-  uint16_t child[MAX_CODES][ROOTS] = {};         // code of string + pixel; 0 = not yet a code
-  uint16_t prefix[MAX_CODES] = {};               // the string a code extends, to undo child[]
-  uint8_t last[MAX_CODES] = {};                  // the pixel it extends it by
-  uint16_t run_code[ROOTS][MAX_CODES + 1] = {};  // run_code[p][n]: the code of n pixels p
-  uint32_t next = FIRST_FREE;                    // the next code to assign
+  // code of string + pixel; 0 = not yet a code. No wider than the pixels
+  // used, as rows a cache line apart would double what a frame touches.
+  uint16_t child[MAX_CODES][GIF_LZW_PIXELS] = {};
+  uint16_t prefix[MAX_CODES] = {};  // the string a code extends, to undo child[]
+  uint8_t last[MAX_CODES] = {};     // the pixel it extends it by
+  uint16_t run_code[GIF_LZW_PIXELS][MAX_CODES + 1] = {};  // run_code[p][n]: the code of n pixels p
+  uint32_t next = FIRST_FREE;                             // the next code to assign
 };
 
 lzw_table table;
@@ -40,11 +42,11 @@ std::vector<uint8_t> stream;  // room for the code stream before sub-block frami
 // The state of one image's coding, a local so that the compiler may keep
 // it in registers across the byte stores.
 struct lzw_coder {
-  uint8_t* out;                      // next byte of the stream
-  uint32_t next = FIRST_FREE;        // the next code to assign
-  uint32_t longest_run[ROOTS] = {};  // run_code[p][1..longest_run[p]] exist
-  int bits = GIF_LZW_ROOT_BITS + 1;  // width of the codes written now
-  uint64_t acc = 0;                  // bits not yet whole bytes, low first
+  uint8_t* out;                               // next byte of the stream
+  uint32_t next = FIRST_FREE;                 // the next code to assign
+  uint32_t longest_run[GIF_LZW_PIXELS] = {};  // run_code[p][1..longest_run[p]] exist
+  int bits = GIF_LZW_ROOT_BITS + 1;           // width of the codes written now
+  uint64_t acc = 0;                           // bits not yet whole bytes, low first
   int acc_bits = 0;
 
   void put(uint16_t code) {
@@ -63,7 +65,7 @@ struct lzw_coder {
       table.child[table.prefix[code]][table.last[code]] = 0;
     next = FIRST_FREE;
     bits = GIF_LZW_ROOT_BITS + 1;
-    for (int p = 0; p < ROOTS; ++p) {
+    for (int p = 0; p < GIF_LZW_PIXELS; ++p) {
       table.run_code[p][1] = uint16_t(p);
       longest_run[p] = 1;
     }
@@ -111,7 +113,7 @@ void gif_lzw_encode(const uint8_t* pixels, size_t count, std::vector<uint8_t>* o
   if (count > 0) {
     // w is the string matched so far; when it is w_run pixels w_pixel alone,
     // w_pixel says which, otherwise it is NO_RUN.
-    constexpr uint32_t NO_RUN = ROOTS;
+    constexpr uint32_t NO_RUN = GIF_LZW_PIXELS;
     uint16_t w = pixels[0];
     uint32_t w_pixel = pixels[0], w_run = 1;
     size_t i = 1;

@@ -31,7 +31,8 @@ constexpr uint64_t NS_PER_CS = 10000000;
 // marked transparent: long runs of it compress to almost nothing.
 constexpr uint8_t UNCHANGED = ADAPTER_COLORS;
 constexpr int MAP_SIZE = 1 << GIF_LZW_ROOT_BITS;  // the palette plus UNCHANGED
-constexpr uint8_t NOT_SHOWN = 0xFF;               // before the first frame: no colour
+static_assert(UNCHANGED < GIF_LZW_PIXELS, "the coder takes the colours and UNCHANGED");
+constexpr uint8_t NOT_SHOWN = 0xFF;  // before the first frame: no colour
 // Bytes after the last row of the pictures kept, so that sixteen pixels may be
 // compared from any pixel on.
 constexpr size_t SLACK = 16;
