@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstring>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/adapter_internal.h"
 #include "platform/display.h"
@@ -135,15 +138,28 @@ struct fill_row {
     const uint64_t v = load8(pixels + x);
     return zero_bytes(v ^ wall) | (v & ONES * REACHED);
   }
+  // One bit a pixel for the sixteen pixels from x, the first in bit 0: those not open.
+  uint32_t blocked16(int x) const {
+#if defined(__SSE2__)
+    // The border colour compares to 0xFF and a reached pixel has its top bit:
+    // the top bits say it all.
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + x));
+    return uint32_t(
+        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(char(wall))), v)));
+#else
+    constexpr uint64_t GATHER = 0x0102040810204080u;  // byte j's bit 0 to bit 56 + j
+    return uint32_t((blocked8(x) >> 7) * GATHER >> 56) |
+           uint32_t((blocked8(x + 8) >> 7) * GATHER >> 56) << 8;
+#endif
+  }
   bool open(int x) const { return pixels[x] != uint8_t(wall) && !(pixels[x] & REACHED); }
 
   // The first x in from..to whose openness is `want`; to + 1 when none.
   int find(int from, int to, bool want) const {
     int x = from;
-    // Sixteen pixels a test while there is nothing to find: long spans.
     for (; x + 15 <= to; x += 16) {
-      const uint64_t a = blocked8(x), b = blocked8(x + 8);
-      if (want ? (a & b) != ONES << 7 : (a | b) != 0) break;
+      const uint32_t hit = want ? ~blocked16(x) & 0xFFFF : blocked16(x);
+      if (hit != 0) return x + std::countr_zero(hit);
     }
     for (; x + 7 <= to; x += 8) {
       const uint64_t hit = want ? ~blocked8(x) & (ONES << 7) : blocked8(x);
@@ -155,6 +171,10 @@ struct fill_row {
   // The last x in from..to (from >= to) going left whose openness is `want`; to - 1 when none.
   int find_left(int from, int to, bool want) const {
     int x = from;
+    for (; x - 15 >= to; x -= 16) {
+      const uint32_t hit = want ? ~blocked16(x - 15) & 0xFFFF : blocked16(x - 15);
+      if (hit != 0) return x - std::countl_zero(hit << 16);
+    }
     for (; x - 7 >= to; x -= 8) {
       const uint64_t hit = want ? ~blocked8(x - 7) & (ONES << 7) : blocked8(x - 7);
       if (hit != 0) return x - std::countl_zero(hit) / 8;
@@ -164,13 +184,9 @@ struct fill_row {
   }
 };
 
+// A plain loop, which the compiler turns into the widest stores there are.
 void mark_reached(uint8_t* row, int x0, int x1) {
-  int x = x0;
-  for (; x + 7 <= x1; x += 8) {
-    const uint64_t v = load8(row + x) | ONES * REACHED;
-    std::memcpy(row + x, &v, 8);
-  }
-  for (; x <= x1; ++x) row[x] |= REACHED;
+  for (int x = x0; x <= x1; ++x) row[x] |= REACHED;
 }
 
 struct fill_span {

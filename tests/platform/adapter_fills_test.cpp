@@ -211,14 +211,12 @@ TEST_F(adapter_on, floodfill_from_a_border_pixel_or_outside_the_viewport_fills_n
 
 }  // namespace
 
-// A random scatter of border pixels in a viewport that leaves odd columns at
-// both sides, filled with a pattern that repeats the border colour: the fill
-// must reach exactly the pixels a plain 4-connected search from the seed
-// reaches, fill by fill, with nothing left over from the fill before.
-TEST_F(adapter_on, floodfill_reaches_what_a_plain_search_reaches_fill_after_fill) {
+namespace {
+
+void floodfill_matches_a_plain_search(int scatter) {
   std::mt19937 rng(7);
   const int vx0 = 13, vy0 = 9, vx1 = 301, vy1 = 203;
-  for (int i = 0; i < 12000; ++i) pc::putpixel(int16_t(rng() % 330), int16_t(rng() % 230), 8);
+  for (int i = 0; i < scatter; ++i) pc::putpixel(int16_t(rng() % 330), int16_t(rng() % 230), 8);
   const uint8_t pattern[8] = {0x81, 0x42, 0x24, 0x18, 0x18, 0x24, 0x42, 0x81};
   const struct {
     int seed_x, seed_y;
@@ -261,5 +259,23 @@ TEST_F(adapter_on, floodfill_reaches_what_a_plain_search_reaches_fill_after_fill
                                   << "," << y << "\n"
                                   << crop(x, y);
       }
+  }
+}
+
+}  // namespace
+
+// A random scatter of border pixels in a viewport that leaves odd columns at
+// both sides, filled with a pattern that repeats the border colour: the fill
+// must reach exactly the pixels a plain 4-connected search from the seed
+// reaches, fill by fill, with nothing left over from the fill before. A dense
+// scatter gives short spans and many turns, a sparse one spans long enough
+// to be searched many pixels a step, with their ends anywhere in a step.
+TEST_F(adapter_on, floodfill_reaches_what_a_plain_search_reaches_fill_after_fill) {
+  for (const int scatter : {12000, 1500}) {
+    SCOPED_TRACE(scatter);
+    pc::setviewport(0, 0, 639, 479, 1);
+    pc::setfillstyle(pc::ADAPTER_FILL_SOLID, 7);
+    pc::bar(0, 0, 639, 479);
+    floodfill_matches_a_plain_search(scatter);
   }
 }
