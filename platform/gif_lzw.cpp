@@ -49,7 +49,7 @@ struct lzw_coder {
   uint64_t acc = 0;                           // bits not yet whole bytes, low first
   int acc_bits = 0;
 
-  void put(uint16_t code) {
+  void put(uint32_t code) {
     acc |= uint64_t(code) << acc_bits;
     acc_bits += bits;
     if (acc_bits < 32) return;
@@ -73,7 +73,7 @@ struct lzw_coder {
 
   // Gives string + pixel the next code; when none is left, a clear code
   // starts a new table instead. Returns the new code, or 0.
-  uint16_t add(uint16_t string, uint8_t pixel) {
+  uint16_t add(uint32_t string, uint8_t pixel) {
     if (next == MAX_CODES) {
       put(CLEAR);
       start_table();
@@ -81,7 +81,7 @@ struct lzw_coder {
     }
     const uint16_t code = uint16_t(next++);
     table.child[string][pixel] = code;
-    table.prefix[code] = string;
+    table.prefix[code] = uint16_t(string);
     table.last[code] = pixel;
     if (code == (1u << bits) && bits < MAX_BITS) ++bits;
     return code;
@@ -114,7 +114,7 @@ void gif_lzw_encode(const uint8_t* pixels, size_t count, std::vector<uint8_t>* o
     // w is the string matched so far; when it is w_run pixels w_pixel alone,
     // w_pixel says which, otherwise it is NO_RUN.
     constexpr uint32_t NO_RUN = GIF_LZW_PIXELS;
-    uint16_t w = pixels[0];
+    uint32_t w = pixels[0];
     uint32_t w_pixel = pixels[0], w_run = 1;
     size_t i = 1;
     while (i < count) {
@@ -142,14 +142,17 @@ void gif_lzw_encode(const uint8_t* pixels, size_t count, std::vector<uint8_t>* o
       }
       // A string that is no run only grows into strings that are none: follow
       // the table without looking for runs.
-      uint16_t longer = table.child[w][c];
+      uint32_t longer = table.child[w][c];
       if (longer != 0) {
         w_pixel = NO_RUN;
+        const uint8_t* p = pixels + i;
+        const uint8_t* const stop = pixels + count;
         do {
           w = longer;
-          if (++i == count) break;
-          longer = table.child[w][pixels[i]];
+          if (++p == stop) break;
+          longer = table.child[w][*p];
         } while (longer != 0);
+        i = size_t(p - pixels);
         if (i == count) break;
       }
       const uint8_t d = pixels[i++];

@@ -163,16 +163,30 @@ bool row_differences(const uint8_t* a, const uint8_t* b, int x0, int x1, int* fi
 // The box around the pixels inside r where the screen differs from what the
 // GIF shows; false when there are none.
 bool differences(const uint8_t* screen, const display_rect& r, display_rect* box) {
-  bool any = false;
   const int x0 = std::max<int>(r.x0, 0), x1 = std::min<int>(r.x1, W - 1);
+  int left = W, right = -1, top = H, bottom = -1;
   for (int y = std::max<int>(r.y0, 0); y <= std::min<int>(r.y1, H - 1); ++y) {
+    const uint8_t* a = screen + y * W;
+    const uint8_t* b = g.shown.data() + y * W;
     int first, last;
-    if (!row_differences(screen + y * W, g.shown.data() + y * W, x0, x1, &first, &last)) continue;
-    const display_rect row = {int16_t(first), int16_t(y), int16_t(last), int16_t(y)};
-    *box = any ? unite(*box, row) : row;
-    any = true;
+    if (x1 - x0 < 16) {
+      // Most boxes are a line's narrow column: no setup per row for them.
+      first = x0;
+      while (first <= x1 && a[first] == b[first]) ++first;
+      if (first > x1) continue;
+      last = x1;
+      while (a[last] == b[last]) --last;
+    } else if (!row_differences(a, b, x0, x1, &first, &last)) {
+      continue;
+    }
+    left = std::min(left, first);
+    right = std::max(right, last);
+    top = std::min(top, y);
+    bottom = y;
   }
-  return any;
+  if (bottom < 0) return false;
+  *box = {int16_t(left), int16_t(top), int16_t(right), int16_t(bottom)};
+  return true;
 }
 
 void put_control(uint64_t delay_cs) {
