@@ -31,6 +31,16 @@ void clear_box(int x0, int y0, int x1, int y1) {
   gfillcolor(fill);
 }
 
+// A one-pixel frame just outside the area, shaded where a raised panel is lit.
+void sunk_frame(const screen_box& a) {
+  gcolor(SHADE);
+  stroke(a.x0 - 1, a.y0 - 1, a.x1 + 1, a.y0 - 1);
+  stroke(a.x0 - 1, a.y0 - 1, a.x0 - 1, a.y1 + 1);
+  gcolor(LIT);
+  stroke(a.x0, a.y1 + 1, a.x1 + 1, a.y1 + 1);
+  stroke(a.x1 + 1, a.y0, a.x1 + 1, a.y1 + 1);
+}
+
 std::string angle_text(double theta) { return german_number(theta * 180.0 / PI, 2) + "\xF8"; }
 
 // One row of the control panel: its name, then its value.
@@ -75,21 +85,9 @@ void draw_explorer_screen() {
   gcolor(SHADE);
   explorer_text(TITLE_PANEL.x1 - 8 - 8 * float(sizeof KEYS_HINT - 1), TITLE_PANEL.y1 - 5,
                 KEYS_HINT);
-  // The plot sits sunk into its panel.
-  const screen_box a = PLOT_AREA;
-  gcolor(SHADE);
-  stroke(a.x0 - 1, a.y0 - 1, a.x1 + 1, a.y0 - 1);
-  stroke(a.x0 - 1, a.y0 - 1, a.x0 - 1, a.y1 + 1);
-  gcolor(LIT);
-  stroke(a.x0, a.y1 + 1, a.x1 + 1, a.y1 + 1);
-  stroke(a.x1 + 1, a.y0, a.x1 + 1, a.y1 + 1);
-  const screen_box f = PHASOR_AREA;
-  gcolor(SHADE);
-  stroke(f.x0 - 1, f.y0 - 1, f.x1 + 1, f.y0 - 1);
-  stroke(f.x0 - 1, f.y0 - 1, f.x0 - 1, f.y1 + 1);
-  gcolor(LIT);
-  stroke(f.x0, f.y1 + 1, f.x1 + 1, f.y1 + 1);
-  stroke(f.x1 + 1, f.y0, f.x1 + 1, f.y1 + 1);
+  // The plot and the phasors sit sunk into their panels.
+  sunk_frame(PLOT_AREA);
+  sunk_frame(PHASOR_AREA);
   gcolor(INK);
   explorer_text(PHASOR_PANEL.x0 + 7, PHASOR_AREA.y0 - 5, "Zeiger bei \x02");
 }
