@@ -5,24 +5,6 @@
 # programs, the toolkit and the platform are the same sources, with the
 # page's display in place of the window.
 
-option(BEUGUNG_WERROR "Treat compiler warnings as errors" OFF)
-add_compile_options(-Wall -Wextra)
-if(BEUGUNG_WERROR)
-  add_compile_options(-Werror)
-endif()
-
-set(BEUGUNG_FONT_DIR /usr/share/consolefonts CACHE PATH "Where the console fonts are")
-set(font_table ${CMAKE_BINARY_DIR}/generated/adapter_font_8x8.cpp)
-add_custom_command(
-  OUTPUT ${font_table}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/generated
-  COMMAND ${CMAKE_COMMAND} -DCP865=${BEUGUNG_FONT_DIR}/cp865-8x8.psf.gz
-          -DCP850=${BEUGUNG_FONT_DIR}/cp850-8x8.psf.gz -DOUTPUT=${font_table}
-          -P ${CMAKE_SOURCE_DIR}/tools/font_gen.cmake
-  DEPENDS ${CMAKE_SOURCE_DIR}/tools/font_gen.cmake
-          ${BEUGUNG_FONT_DIR}/cp865-8x8.psf.gz ${BEUGUNG_FONT_DIR}/cp850-8x8.psf.gz
-  COMMENT "Generating the code page 437 8x8 font table")
-
 file(GLOB web_toolkit_sources CONFIGURE_DEPENDS
   platform/*.cpp toolkit/graphics/*.cpp toolkit/interaction/*.cpp)
 # No window and no files: the page's display stands in for both.
