@@ -137,8 +137,6 @@ void browser_wait_until(uint64_t deadline_ns) {
   page_wait(double(deadline_ns - now) / 1e6);
 }
 
-uint64_t browser_next_scheduled_ns() { return UINT64_MAX; }  // a person's input is never scheduled
-
 }  // namespace
 
 // What the page asks of the frame: it draws each put rectangle into the block
@@ -176,7 +174,7 @@ const display_backend display_browser = {
     .next_input = browser_next_input,
     .wait_until = browser_wait_until,
     .warp = nullptr,
-    .next_scheduled_ns = browser_next_scheduled_ns,
+    .next_scheduled_ns = nullptr,  // a person's input is never scheduled
     .terminate_closes = false,
     .run_due_actions = nullptr,
 };

@@ -612,8 +612,6 @@ void window_warp(int16_t x, int16_t y) {
   win.warp_y = wy;
 }
 
-uint64_t window_next_scheduled_ns() { return UINT64_MAX; }  // a person's input is never scheduled
-
 }  // namespace
 
 const display_backend display_window = {
@@ -624,7 +622,7 @@ const display_backend display_window = {
     .next_input = window_next_input,
     .wait_until = window_wait_until,
     .warp = window_warp,
-    .next_scheduled_ns = window_next_scheduled_ns,
+    .next_scheduled_ns = nullptr,  // a person's input is never scheduled
     .terminate_closes = true,
     .run_due_actions = nullptr,
 };
