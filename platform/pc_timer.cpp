@@ -160,27 +160,30 @@ void io_cycle() {
   platform_busy_until(ns_after_t0(counts_since_t0(time_now_ns()) + 1));
 }
 
+// Whoever reads the timer, its counter or the tick word, is measuring time,
+// not waiting for input.
+void timer_accessed() {
+  if (!pit.servicing) settle(time_now_ns());
+  platform_activity();
+}
+
 }  // namespace
 
 void port_out(uint16_t port, uint8_t value) {
-  if (!pit.servicing) settle(time_now_ns());
+  timer_accessed();
   port_write(port, value);
-  // Whoever reads the timer is measuring time, not waiting for input.
-  platform_activity();
   io_cycle();
 }
 
 uint8_t port_in(uint16_t port) {
-  if (!pit.servicing) settle(time_now_ns());
+  timer_accessed();
   const uint8_t value = port_read(port);
-  platform_activity();
   io_cycle();
   return value;
 }
 
 uint16_t bios_tick_word() {
-  if (!pit.servicing) settle(time_now_ns());
-  platform_activity();  // a loop watching the tick word is timing, like one reading the counter
+  timer_accessed();
   return pit.bios_ticks;
 }
 
