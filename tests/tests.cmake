@@ -2,6 +2,9 @@
 # the test support of the same layers. Included when GoogleTest is found.
 enable_testing()
 include(GoogleTest)
+# The GIF tests read the writer's output back with giflib's decoder, one the
+# writer does not share.
+find_package(GIF REQUIRED)
 
 # Every failure picture and screen dump goes under the build tree.
 add_library(test_support_platform STATIC tests/support/pixels.cpp tests/support/platform_reset.cpp)
