@@ -165,32 +165,4 @@ const cases = [
   }],
 ];
 
-// Each case is bounded, and so is the whole run (the script that starts it).
-async function main() {
-  const only = process.env.BROWSER_TEST_ONLY;
-  const browser = await d.launch();
-  let failed = 0;
-  for (const [name, run] of cases) {
-    if (only && !name.includes(only)) continue;
-    const started = Date.now();
-    let timer;
-    try {
-      await Promise.race([run(browser), new Promise((_, reject) => {
-        timer = setTimeout(() => reject(new Error('timed out after 60 s')), 60000);
-      })]);
-      console.log(`ok   explorer: ${name} (${Date.now() - started} ms)`);
-    } catch (e) {
-      ++failed;
-      console.log(`FAIL explorer: ${name}: ${e.message}`);
-    } finally {
-      clearTimeout(timer);
-    }
-  }
-  await browser.close();
-  process.exit(failed === 0 ? 0 : 1);
-}
-
-main().catch((e) => {
-  console.error(e);
-  process.exit(1);
-});
+d.runCases(cases, 'explorer: ');

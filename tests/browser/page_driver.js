@@ -1,6 +1,6 @@
 // Drives the lesson's page in Debian's Chromium: open it from disk, read the
-// canvas as screen pixels, click screen pixels. Shared by the browser test
-// and the browser benchmark.
+// canvas as screen pixels, click screen pixels, run a test's cases. Shared by
+// the browser tests and the browser benchmark.
 'use strict';
 const fs = require('fs');
 const path = require('path');
@@ -107,4 +107,37 @@ async function waitForShot(page, what, test, ms = 10000) {
   }
 }
 
-module.exports = { W, H, launch, openLesson, pictureFrame, shot, screenToPage, clickScreen, waitForShot };
+// Runs [name, async (browser) => ...] cases in one browser, those whose name
+// holds BROWSER_TEST_ONLY if set, and exits 1 if any failed. Each case is
+// bounded, and so is the whole run (the script that starts it).
+async function runCases(cases, prefix) {
+  const only = process.env.BROWSER_TEST_ONLY;
+  let failed = 0;
+  try {
+    const browser = await launch();
+    for (const [name, run] of cases) {
+      if (only && !name.includes(only)) continue;
+      const started = Date.now();
+      let timer;
+      try {
+        await Promise.race([run(browser), new Promise((_, reject) => {
+          timer = setTimeout(() => reject(new Error('timed out after 60 s')), 60000);
+        })]);
+        console.log(`ok   ${prefix}${name} (${Date.now() - started} ms)`);
+      } catch (e) {
+        ++failed;
+        console.log(`FAIL ${prefix}${name}: ${e.message}`);
+      } finally {
+        clearTimeout(timer);
+      }
+    }
+    await browser.close();
+  } catch (e) {
+    console.error(e);
+    process.exit(1);
+  }
+  process.exit(failed === 0 ? 0 : 1);
+}
+
+module.exports = { W, H, launch, openLesson, pictureFrame, shot, screenToPage, clickScreen, waitForShot,
+                   runCases };
