@@ -320,9 +320,9 @@ SDL_Rect draw_rect(SDL_Surface* s, const display_rect& r) {
                              indices);
     for (int x = x0; x <= x1; ++x) values[x - x0] = win.pixel[indices[x - x0]];
     auto* first = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + wy * s->pitch);
-    for (int32_t wx = wx0; wx < wx1; ++wx) {
-      first[wx] = values[window_frame_screen_x(f, wx) - x0];
-    }
+    // At a whole scale each screen pixel is exactly that many window pixels.
+    uint32_t* out = first + wx0;
+    for (int x = x0; x <= x1; ++x) out = std::fill_n(out, f.whole_scale, values[x - x0]);
     for (int32_t row = wy + 1; row < next_wy; ++row) {
       auto* line = static_cast<uint8_t*>(s->pixels) + row * s->pitch;
       std::memcpy(line + wx0 * 4, first + wx0, size_t(wx1 - wx0) * 4);
