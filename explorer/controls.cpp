@@ -73,7 +73,7 @@ void step(int16_t row, int16_t direction) {
 int16_t define_button(const screen_box& b, const char* label) {
   const int16_t handle = button_define(b.x0, b.y0, b.x1, b.y1, LIGHTGRAY, DARKGRAY, 1, BACKGROUND,
                                        0, 0, nullptr, nullptr, 1, 6, nullptr);
-  button_label(handle, LIGHTGRAY, label, 0, 0);
+  button_label(handle, LIGHTGRAY, label, 0, BLACK);
   return handle;
 }
 
@@ -117,10 +117,7 @@ void explorer_start() {
   static const char* const labels[CONTROL_COUNT] = {"-", "+", "-", "+", "-", "+", "-", "+", "EXIT"};
   for (int16_t c = 0; c < CONTROL_COUNT; ++c)
     explorer.handles[c] = define_button(control_box(c), labels[c]);
-  apply_light_colour();
-  draw_plot();
-  draw_readouts();
-  draw_phasors();
+  redraw_values();
   draw_focus();
   const screen_box x = EXIT_BOX;
   mouse_goto((x.x0 + x.x1) / 2.0f, (x.y0 + x.y1) / 2.0f);
