@@ -102,9 +102,7 @@ void explorer_reset_state() { explorer = explorer_state{}; }
 
 void explorer_start() {
   explorer.running = true;
-  // World coordinates are screen pixels, y downwards, for the whole layout.
-  gviewport(0, 0, 639, 479);
-  gwindow(0, 639, 479, 0);
+  use_screen_layout();
   gclear(BACKGROUND);
   mouse_init();
   button_init(CONTROL_COUNT + 2, 1024, int16_t(button_bufsize(0, 300, 120, 479)));

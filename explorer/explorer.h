@@ -88,6 +88,9 @@ constexpr int16_t PLOT_ONE_ROW = 49;    // absolute row of I = 1
 
 constexpr screen_box PHASOR_AREA = {480, 321, 630, 441};
 
+// The whole screen as the layout's world: screen pixels, y downwards.
+void use_screen_layout();
+
 // A control's button rectangle (as given to button_define).
 screen_box control_box(int16_t c);
 

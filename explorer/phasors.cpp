@@ -58,7 +58,6 @@ void draw_phasors() {
   gmove(0, 0);
   gdraw(float(chain[size_t(n)].real()), float(chain[size_t(n)].imag()));
   gthick(0);
-  gviewport(0, 0, 639, 479);
-  gwindow(0, 639, 479, 0);
+  use_screen_layout();
   values(slit_intensity(u), std::norm(chain[size_t(n)]));
 }

@@ -25,11 +25,6 @@ void enter_plot() {
   gwindow(-90, 90, float(intensity_of_row(a.y1)), float(intensity_of_row(a.y0)));
 }
 
-void leave_plot() {
-  gviewport(0, 0, 639, 479);
-  gwindow(0, 639, 479, 0);
-}
-
 double column_degrees(int column) { return column / PLOT_COLUMNS_PER_DEGREE - 90.0; }
 
 template <typename F>
@@ -127,5 +122,5 @@ void draw_plot() {
   curve([b, n](double theta) { return sources_intensity(slit_u(b, theta), n); });
   mark_minima(b);
   mark_maxima(b);
-  leave_plot();
+  use_screen_layout();
 }

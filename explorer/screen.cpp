@@ -55,6 +55,11 @@ void value_row(int16_t row, const char* name, const std::string& value) {
 
 }  // namespace
 
+void use_screen_layout() {
+  gviewport(0, 0, 639, 479);
+  gwindow(0, 639, 479, 0);
+}
+
 void raised_panel(const screen_box& b) {
   const int16_t fill = gfillcolor(FACE);
   gbar(b.x0, b.y0, b.x1, b.y1);
