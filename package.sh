@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Builds the Debian packages beugung and libtarvelin-dev into build/packages/
 # and prints their paths. Installs the Debian packages it needs when missing.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Builds the lesson and the recorder (release) and starts the lesson;
 # arguments go to the program, e.g. ./run.sh /a
 set -euo pipefail

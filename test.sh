@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Builds everything (release) and runs every test.
 set -euo pipefail
 cd "$(dirname "$0")"

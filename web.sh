@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Builds the lesson and the explorer for the browser: one self-contained page
 # each that works offline, from disk or from any static server; prints their
 # paths.

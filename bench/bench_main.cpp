@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Runs every benchmark, then sets each primitive beside its limit measured in
 // the same run (medians of the repetitions) and prints the ratios.
 #include <benchmark/benchmark.h>

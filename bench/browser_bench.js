@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The page in headless Chromium: load to first picture, click to pixels
 // (a press on "WEITER" until its pressed face is on the canvas, 50 times),
 // and the processor time of all Chromium processes over 10 s while scene 1

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The page's speed in headless Chromium (see bench/browser_bench.js); builds
 # the page and installs the browser test's node modules when missing.
 #   bench/browser_bench.sh [build/web/beugung.html]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What one animation step costs: the adapter's primitives and the toolkit's
 // calls that the scenes and panels make ten times a second.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Pairs of benchmarks that the main program sets beside each other.
 #pragma once
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The lesson in a real window under Xvfb, measured from outside, on each
 # screen of SCREENS: by default 1280 x 1024 (the window at 2x, whole pixels)
 # and 1024 x 768 (1.6x, the smooth fitting scale).

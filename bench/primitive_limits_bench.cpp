@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The adapter's primitives, each beside the least the same work can cost:
 // a tight loop writing the same pixels, memset or memcpy of the same bytes.
 // The GIF encoder is measured beside giflib's on the same frames.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Wall time of the whole automatic lesson in beugung-record (80 s of lesson
 # time), set beside the process start alone and with the GIF beside without
 # it, as medians of several runs in this one run of the script.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the smooth fitting scale costs the window display: mixing the whole
 // picture (a repaint after a resize or fullscreen switch) and one panel's
 // changed rectangle, at 1.6x (1024 x 768) and fullscreen on 1920 x 1080.

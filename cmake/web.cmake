@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The browser build: the lesson and the explorer as one self-contained page
 # each, build/web/beugung.html and build/web/beugung-explorer.html, with the
 # WebAssembly and its script inside, so that they open from disk as well as

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The CIE 1931 2-degree standard observer's colour-matching functions
 // x-bar, y-bar, z-bar from 380 to 750 nm every 5 nm, tabulated from the
 // multi-lobe piecewise Gaussian fit of C. Wyman, P.-P. Sloan and P. Shirley,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The controls: a "-" and a "+" button for each value, "EXIT", the plot as a
 // flat button for clicks, the focus that Tab moves and Enter presses, and the
 // keys that change the values.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // "Beugung - Experimentierfeld": the explorer of single-slit diffraction on
 // the lesson's toolkit. Slit width, wavelength, number of sources and the
 // angle are set with buttons or keys; the plot shows the exact curve and the

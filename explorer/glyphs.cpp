@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Characters the 8 x 8 font of code page 437 lacks, drawn in its manner:
 // two-pixel strokes, the last column free for the gap, the base line on row 6.
 #include "explorer/explorer.h"

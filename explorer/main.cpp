@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The beugung-explorer program: the explorer in a window on the real clock.
 #include "explorer/explorer.h"
 #include "platform/display_window.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The phasor panel: the N wavelets' phasors at the chosen angle head to tail
 // in the light's colour, their sum in white, and the two intensities there.
 // At a minimum the chain closes on itself and the sum vanishes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Diffraction at a single slit: the exact intensity, the sum of N point
 // sources spread evenly across the slit (Huygens made quantitative), the
 // minima, the side maxima and the phasor chain. Nothing here draws.

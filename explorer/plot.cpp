@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The plot: intensity over the angle from -90 to 90 degrees, the exact curve
 // thick in the light's colour, the sum of the N sources thin on top of it,
 // the minima marked below the axis and the side maxima above the curve.

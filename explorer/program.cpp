@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The explorer's frame: the command line, graphics, the input loop and the
 // end, as the lesson's program frame.
 #include <cstring>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The panels, the title, the labels of the values and the readouts: the
 // minima, the side maxima and the largest difference between the curves.
 #include <cmath>

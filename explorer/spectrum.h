@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The colour of monochromatic light: the CIE 1931 colour-matching functions
 // and their conversion to sRGB, down to the 6 bits per channel that a colour
 // register takes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Random mouse event streams into the button machinery, mixed with what a
 // program does between events (reading the queue, freezing, inverting,
 // removing). After every step the machinery's invariants must hold: at most

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The fuzz targets: libFuzzer with the address and undefined-behaviour
 # sanitizers, every library built with the fuzzer's coverage. Included by the
 # fuzz preset (clang); tools/fuzz.sh builds and runs them.

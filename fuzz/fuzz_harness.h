@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the fuzz targets share: reading an input as a stream of small values,
 // and running a toolkit program once per input in the same process, with the
 // toolkit's fatal exits caught and checked instead of ending the process.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The recorder's command line from random bytes: the input split at zero
 // bytes into arguments. Parsing must never crash, and what it accepts must be
 // what the recorder can run.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Random sequences of toolkit calls with random arguments, on the headless
 // display. A run may end only as the toolkit documents: normally, or with one
 // of its fatal messages and status 255; the sanitizers watch the memory.

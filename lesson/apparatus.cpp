@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The slit barrier: two black jaws with bevelled edges, drawn as shaded
 // lines so that each jaw is one gdraw.
 #include "lesson/lesson.h"

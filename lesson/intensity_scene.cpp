@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The intensity scene: the single-slit pattern (sin u / u)^2 drawn right of
 // the observation screen, one segment per call, from its top to its bottom.
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The diffraction lesson: the program entry, the text panel, the world
 // model and static picture, the four scenes and the lesson script.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The beugung program: the lesson in a window on the real clock.
 #include "lesson/lesson.h"
 #include "platform/display_window.h"

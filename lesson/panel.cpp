@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The text panel: a raised panel with the scene's text over the picture,
 // and the run loop that animates the scene until the user goes on.
 #include <cstdlib>

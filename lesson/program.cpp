@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The program frame: the command line decides the mode before anything is
 // started, then the clock, graphics, the lesson and graphics' end.
 #include <cstring>

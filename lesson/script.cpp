@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The lesson script: what stays on the screen for the whole run, the four
 // scenes in their order, and the wait at the end. Texts are code page 437.
 #include "lesson/lesson.h"

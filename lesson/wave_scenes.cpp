@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The three wave scenes at the slit and the zoom between the first two.
 // Each callback draws one step and erases by redrawing in the background
 // colour, so nothing else of the picture is touched.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The two Debian packages, made by CPack from the install components:
 #   cpack -G DEB   ->  beugung_<version>_<arch>.deb, libtarvelin-dev_<version>_<arch>.deb
 set(CPACK_PACKAGE_NAME beugung)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Installing the programs for a school's PCs and the toolkit as a library
 # for lesson authors, and the two Debian packages made from that install.
 # Components: "programs" (beugung) and "development" (libtarvelin-dev).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The graphics adapter: a software implementation of the classic graphics
 // library calls over a 640 x 480 indexed framebuffer with 16 colours.
 //

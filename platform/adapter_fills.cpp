@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Filled areas: bars, polygons and the flood fill.
 #include <algorithm>
 #include <bit>

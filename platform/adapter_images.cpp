@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Saved screen rectangles in the planar layout: two header words (width - 1,
 // height - 1), then the rows from the top, each with four planes of
 // (width + 7) / 8 bytes, the plane of colour bit 3 first, bit 7 of a byte the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // State and helpers shared by the adapter's source files.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Lines, rectangles, polylines, pixels and elliptic arcs.
 //
 // A line is clipped once: the steps of its walk that can light a pixel inside

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The 16 colour registers as the VGA's DAC holds them: 6 bits per channel,
 // widened to 8 bits for everything that shows or writes the picture.
 #include <cstring>

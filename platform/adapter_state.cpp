@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Start-up, errors, the viewport, the attributes and the framebuffer.
 #include <cstdio>
 #include <cstring>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Text in the 8 x 8 bitmap font of code page 437.
 #include <algorithm>
 #include <cstring>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Typed text to keyboard codes: the window system hands over UTF-8, the
 // lesson reads code page 437 bytes as the DOS keyboard delivered them.
 #pragma once

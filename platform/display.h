@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The display behind the adapter: where the framebuffer is shown and where
 // input comes from. A backend opens and closes, presents the index buffer
 // (with the changed rectangles and the software pointer), hands over pending

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The browser display: the page's canvas (platform/browser/shell.html). The
 // changed rectangles are composed with the pointer and turned into RGBA here,
 // in a picture the page reads straight out of the heap; the page puts them at

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The headless display: the framebuffer stays in memory; input and actions
 // come from one time line, in time order, so that a scripted run is exact on
 // the virtual clock.

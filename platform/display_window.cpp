@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The window display on SDL2. The picture goes to the window surface, scaled
 // by whole pixels with our own nearest-neighbour copy or, where no whole
 // multiple fills the window well, mixed down smoothly to the fitting size

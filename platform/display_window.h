@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The window display on SDL2, a library of its own: only a program shown to a
 // person links it, and everything else builds without SDL.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Greedy LZW as GIF decoders expect it: codes packed from the low bit, the
 // width growing when a new code needs another bit, a clear code when the
 // 4096 codes are used up.

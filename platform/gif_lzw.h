@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The LZW code stream of one GIF image of 5-bit pixels (the 16 colours and
 // the "unchanged" one), with its sub-block framing.
 #pragma once

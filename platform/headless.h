@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The headless display: the framebuffer stays in memory for tests and for the
 // recorder. Input is posted by a test or scheduled on the time line; so are
 // actions such as screenshots, which run at their exact virtual time.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Event time without interrupts. Mouse events, the clock interrupt and
 // Ctrl-Break are delivered at safe points: inside the millisecond delay, the
 // keyboard tests and reads, and wait_for_interrupt. Main-line drawing holds no

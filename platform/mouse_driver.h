@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The mouse driver, called like interrupt 33h: a function number in ax, the
 // other registers as the function needs them.
 //

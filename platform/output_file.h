@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Files a program writes as its results, either whole or absent: a regular
 // file (or a new one) is written to a temporary file beside it and renamed
 // into place only when complete, through a symbolic link at the link's

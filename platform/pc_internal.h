@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The PC layer's resets: each puts its part back to the state at program
 // start, so that one process can run many tests.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The PC's interval timer, interrupt controller, BIOS tick word and interrupt
 // vectors, derived from the time source.
 //

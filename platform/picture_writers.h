@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Pictures of the framebuffer as files: a PNG of one screen, and the
 // recorder's animated GIF. A library of their own, so that only programs that
 // write pictures link the image libraries.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The screen as a 4-bit palette PNG: what the adapter drew, index for index;
 // and RGBA pictures made from it.
 #include <png.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The run-time services the toolkit and the lesson use: console, exit with
 // handlers, Ctrl-Break, delay, keyboard, BIOS video mode and teletype.
 #pragma once

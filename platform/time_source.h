@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The one time source of the platform layer. The interval timer's count, the
 // BIOS tick word and every delay read it; nothing else asks the system for
 // the time. Headless runs use a virtual clock that moves only when the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The arithmetic of the window display, kept apart from SDL so that the
 // window and the browser share it and it is tested headless: how large the
 // 640 x 480 picture is shown and where in a window of any size, how each

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The tests: one binary per layer, linking only that layer, those below it and
 # the test support of the same layers. Included when GoogleTest is found.
 enable_testing()

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Builds both Debian packages, checks them with lintian, extracts them into a
 # temporary root and there runs the programs, validates the menu entries and
 # the AppStream data, and builds the example lesson page shipped in

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Installs the Debian packages named on the command line that are missing:
 # directly as root, through sudo otherwise. Says which packages it installs
 # and how, and when it cannot, why and what to run instead.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Build-time generator of the adapter's 8 x 8 font table (code page 437). A
 # CMake script, so that it runs on the build machine whatever the target is.
 #

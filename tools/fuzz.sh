@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Builds the fuzz targets (preset fuzz: clang, libFuzzer, address and
 # undefined-behaviour sanitizers) and runs each for SECONDS (default 60), all
 # at once. The corpora grow under build/fuzz/corpus/ from run to run; a

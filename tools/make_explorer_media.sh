@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Writes the explorer's pictures for the README from runs on virtual time, so
 # they come out byte for byte the same on every run: docs/explorer-n3.png
 # (three sources: false orders at large angles) and docs/explorer-n100.png

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Writes the README's pictures from the automatic lesson on virtual time, so
 # they come out byte for byte the same on every run: docs/lesson.gif (the
 # whole lesson) and docs/scene1.png ... docs/scene4.png (a moment in each

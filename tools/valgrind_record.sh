@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The whole automatic lesson through the recorder under valgrind, GIF and a
 # picture included: no error and no byte lost, or a non-zero status.
 # Usage: tools/valgrind_record.sh [RECORDER] (default build/release/beugung-record)

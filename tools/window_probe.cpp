@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // window_probe: what the real-window test needs from the X server beyond
 // xdotool. Reads pixels of a window, writes it as a PPM picture, and asks it
 // to close the way a window manager's close button does (xdotool's

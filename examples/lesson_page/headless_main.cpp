@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The lesson page on the headless display and the virtual clock, clicked by
 // a script: "ROT", then "EXIT". It checks that the page showed the choice
 // and ended on "EXIT", and can write the screen after the first click.

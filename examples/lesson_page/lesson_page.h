@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A lesson page on the TARVELIN toolkit: a bevelled panel with a text and
 // two buttons. A click on one of them is shown in the panel; "EXIT", Esc or
 // closing the window ends the page.

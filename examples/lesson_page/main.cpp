@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The lesson page in a window.
 #include <tarvelin/display_window.h>
 

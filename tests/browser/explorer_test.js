@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The explorer's page in a real browser: opened from disk, its buttons and
 // keys, the light's colour as the colour registers set it, and the end with
 // Esc. What the page shows is compared with the headless recorder's picture

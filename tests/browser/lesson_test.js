@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The lesson's page in a real browser: the four scenes with WEITER and EXIT,
 // Enter and Esc, the automatic mode, the help and a bad parameter, and the
 // browser's pixels against the headless recorder's for the same picture.

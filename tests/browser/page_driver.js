@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Drives the lesson's page in Debian's Chromium: open it from disk, read the
 // canvas as screen pixels, click screen pixels, run a test's cases. Shared by
 // the browser tests and the browser benchmark.

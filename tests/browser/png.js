@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A small PNG reader for the test's two kinds of picture: Chromium's
 // screenshots (8-bit RGB or RGBA) and the recorder's 16-colour palette PNGs.
 // Non-interlaced only, which is what both write.

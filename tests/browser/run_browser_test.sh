@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The lesson's and the explorer's pages in Debian's Chromium through
 # playwright-core (from this folder's lock file; no browser is downloaded).
 # Builds the pages and the recorder when missing. Bounded in time throughout.

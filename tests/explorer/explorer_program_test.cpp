@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // explorer_main from the command line to its end, each run in a child
 // process since the program may end through exit.
 #include <gmock/gmock.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The explorer on the headless display: where the curve's features land on
 // the screen, what a click and each key change, and that all drawing stays
 // inside the plot and the panels.

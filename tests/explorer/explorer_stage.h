@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Helpers of the explorer's tests: the explorer started as explorer_main
 // starts it, and input handed to it pass by pass.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The program's own characters: set into the text like the font's, on any
 // background, in windows with y up or down, and left out at the viewport's
 // edge rather than ending the program.

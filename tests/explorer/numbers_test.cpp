@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Numbers as the explorer shows them: a decimal comma, never "-0".
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The diffraction formulas against values taken from outside the program:
 // the side maxima of (sin u / u)^2 as the literature gives them, a direct
 // complex sum of unit phasors, and the 1/N^2 law of the sum's error.

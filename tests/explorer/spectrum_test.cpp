@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The light's colour: the embedded colour-matching functions against the
 // CIE 1931 standard observer's published values and against the fit they
 // were tabulated from, and the sRGB conversion against its defining points.

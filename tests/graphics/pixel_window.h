@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Small shared pieces of the graphics tests.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the buttons look like on the screen: the raised and the sunk look,
 // the flat outlines, labels, colour masks and the rectangles cleared on
 // removal.

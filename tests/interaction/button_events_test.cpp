@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Mouse events turned into button events: the order of the queue, the look
 // and the pointer along the way, the pointer shapes, the queue's overflow and
 // the callbacks' withdrawal.

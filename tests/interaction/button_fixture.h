@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The button tests' common ground: graphics, mouse and buttons started as the
 // lesson starts them, over a window in which world coordinates are screen
 // pixels, and the queue read out as a list.

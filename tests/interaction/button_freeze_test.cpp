@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Deferred drawing: what falls due while frozen is recorded in the records
 // and drawn by the resume that ends the outermost freeze.
 #include "interaction/button_fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The button table: starting the machinery, slots and handles, the
 // coordinates given and read back, image faces, misuse, and the write-mode
 // stack.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The clock: the arithmetic of clock_elapsed on hand-made stamps, and the
 // calibration and measurements on the virtual clock.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The toolkit's event handler: tracking of the mouse buttons, the two slots,
 // the resynchronisation after nested or lost reports, and the way back to the
 // driver's own routine at exit and on Ctrl-Break.

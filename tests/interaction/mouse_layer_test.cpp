@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The mouse layer over the driver: reset, range, placing and reading the
 // pointer, counted hide and show, shapes, and the fatal driver message.
 #include <gmock/gmock.h>

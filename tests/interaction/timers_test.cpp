@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Software timers on the virtual clock: the expiry modes, restarts, and calls
 // that name no slot.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The barrier and the observation screen at their telling positions in the
 // three windows, drawn by the script's own preparations.
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The command line of the built program: exact console bytes and exit
 // statuses, with graphics never started.
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The intensity curve against an independent double-precision reference.
 #include <cmath>
 #include <vector>

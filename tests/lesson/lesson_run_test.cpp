@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Whole lessons through lesson_main on the headless display and the virtual
 // clock, each in a child process since the lesson ends through exit. Checks
 // inside the child run as scheduled actions; a mismatch writes its reason to

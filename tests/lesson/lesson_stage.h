@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Helpers of the lesson's tests: the lesson's own start, screen snapshots,
 // the buttons in use, and input on the virtual time line.
 #pragma once

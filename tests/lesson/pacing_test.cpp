@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The lesson's pace on the virtual clock: a pass of the panel's loop takes its
 // pause plus its drawing in both modes, and waiting for the user takes large
 // steps of time rather than many small ones.

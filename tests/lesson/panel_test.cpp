@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The text panel run in-process on the lesson's start-up picture: drawing,
 // the ways a panel ends, and the picture put back.
 #include <vector>

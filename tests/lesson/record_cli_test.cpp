@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // beugung-record as a user runs it: options checked before anything runs,
 // the lesson's own statuses and texts, pictures at virtual times.
 #include <gmock/gmock.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the recorder writes of the automatic lesson: the pictures in docs/,
 // byte for byte, and a GIF that keeps the lesson's time.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The wave scenes' steps, the zoom frame, and what every scene leaves alone,
 // with the callbacks called in-process in the script's own windows.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The lesson's texts byte for byte, written here in UTF-8 and converted to
 // code page 437, so that a wrong escape in the program's tables shows.
 #include <cmath>

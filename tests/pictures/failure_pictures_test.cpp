@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A failed pixel compare leaves pictures behind: the screen as it was, and a
 // diff with the wrong pixels of the rectangle in a loud colour.
 #include <png.h>

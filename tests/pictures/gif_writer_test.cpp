@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The recorder's GIF read back by giflib's decoder: every moment shows the
 // screen of that moment, whatever the pictures hold and however long they
 // stand.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Pictures carry the colours as they stand: the PNG's palette is the colour
 // registers', and a GIF frame after a change of a colour register repaints
 // the whole picture with a colour map of its own, which the frames after it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Bars, polygons, fill patterns and the flood fill.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The adapter's tests start graphics directly on the adapter, without the
 // toolkit, on a light grey screen so that both black and white show.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Lines and arcs are clipped once per figure, not per pixel. Lines agree
 // with a plain model that walks every step and tests every pixel against the
 // clip box, on every pixel and on the changed box, whatever the slope,

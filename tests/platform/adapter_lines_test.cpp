@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Lines, rectangles, polylines, pixels and elliptic arcs.
 #include <gtest/gtest.h>
 

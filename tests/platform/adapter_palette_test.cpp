@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The colour registers: 6 bits a channel as the VGA's, the defaults back on
 // graphdefaults, and the display told when a colour changes.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Start-up, errors, defaults and the viewport.
 #include <gtest/gtest.h>
 

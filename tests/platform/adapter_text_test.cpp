@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Text in the 8 x 8 font: glyphs, justification, sizes and direction.
 #include <gtest/gtest.h>
 

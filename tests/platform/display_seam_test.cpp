@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the platform asks of its display backend: when the backend's next
 // scheduled item falls due, and whether a termination request closes it.
 #include <gtest/gtest.h>

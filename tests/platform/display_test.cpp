@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The display core: changed rectangles, the present rate and the pointer.
 #include <gtest/gtest.h>
 

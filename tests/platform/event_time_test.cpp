@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Safe points: input, scheduled actions and time on the virtual clock.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The exit path taken over by a host that runs a program many times in one
 // process: handlers registered meanwhile run once, last first, then the hook
 // gets the status; nothing reaches the C library's list.

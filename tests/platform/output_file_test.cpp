@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Outputs either whole or absent: the temporary file beside the target, the
 // rename on completion, the direct write of what is not a regular file, and
 // which names lead to the same file.

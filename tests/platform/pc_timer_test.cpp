@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The interval timer and the BIOS tick word, derived from the virtual clock.
 #include <gtest/gtest.h>
 

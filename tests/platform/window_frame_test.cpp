@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The window display's arithmetic: picture placement, mapping window
 // positions back to screen pixels, the composited pointer, typed text.
 #include <gmock/gmock.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "support/resets.h"
 #include "toolkit/interaction/buttons_internal.h"
 #include "toolkit/interaction/clock_internal.h"

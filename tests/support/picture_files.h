@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Reading back what the recorder wrote, through the image libraries' own
 // decoders rather than our writers' idea of the formats: PNG screens, and an
 // animated GIF composited frame by frame, both as 0xRRGGBB a pixel.

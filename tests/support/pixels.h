@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Reading the framebuffer in tests, with failure messages that name the first
 // wrong pixel and pictures of what was there.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Built into each test binary with BEUGUNG_TEST_LAYER naming its layer, so
 // that a binary resets (and links) only its layer and those below.
 #include "support/resets.h"

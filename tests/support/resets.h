@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Putting the layers back to their state at program start, one layer at a
 // time. A binary may call the reset of its own layer and those below only.
 #pragma once

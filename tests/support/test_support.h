@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Shared test helpers: a fresh system for each test, and failure output that
 // points at the wrong pixel. Each layer's test binary links the support of its
 // own layer and those below it, and reset_everything resets just those.

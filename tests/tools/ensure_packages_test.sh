@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # tools/ensure_packages.sh against stand-ins for dpkg-query, id, sudo and
 # apt-get: what it says and its status when everything is there, when it
 # cannot install, when apt-get fails and when it installs.

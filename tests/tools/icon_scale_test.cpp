@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "tools/icon/icon_scale.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The window opened and closed through the platform, then one allocation of
 // our own dropped: run under the leak checker with the third-party
 // suppressions, this must fail on exactly that leak.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The explorer in a real window under Xvfb: the curve in the light's colour,
 # the arrow keys moving the angle, Tab and Enter pressing "+" of the slit,
 # a click on "-" of the wavelength recolouring the curve, Esc ending with

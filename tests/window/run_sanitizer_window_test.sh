@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The sanitizer build of the lesson in a real window under Xvfb, with the
 # leak checker on and the third-party leak suppressions: "EXIT" ends with
 # status 0, Ctrl-Break with 255, the window destroyed under the lesson with 0,

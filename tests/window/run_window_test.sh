@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The lesson in real windows under Xvfb with no window manager, waiting for
 # pixels up to deadlines rather than for fixed times:
 # - 1920 x 1080: the window opens at exactly 2x; click "WEITER" through four

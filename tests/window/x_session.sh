@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Sourced by the real-window tests and the CPU measurement: an Xvfb of its
 # own (no window manager), the lesson in it, clicks at screen pixels of the
 # 640 x 480 picture wherever and however large the window shows it, and waits

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The graphics toolkit: world coordinates in floating point mapped onto pixel
 // viewports, lines that can shade the area beside them, fills, text, arcs and
 // saved screen images, all drawing through the graphics adapter.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/interrupts.h"
 #include "toolkit/interaction/buttons_internal.h"
 

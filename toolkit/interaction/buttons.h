@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // On-screen buttons: a table of records in absolute screen pixels, drawn
 // raised or flat, pressed and released by mouse events at event time, with a
 // ring queue of button events and deferred drawing under a freeze counter.

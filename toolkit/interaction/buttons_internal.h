@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The button machinery's state and the helpers its source files share.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Microsecond time on channel 0 of the interval timer, with the clock
 // interrupt's latency and the cost of a measurement calibrated at open.
 #include "toolkit/interaction/clock_internal.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Microsecond time on the interval timer: a stamp is channel 0's count (the
 // position within the tick) and the BIOS tick word (which tick).
 #pragma once

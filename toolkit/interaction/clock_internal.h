@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The clock's state: its calibration and its timing records.
 #pragma once
 

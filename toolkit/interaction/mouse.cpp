@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The mouse layer over the driver: reset, pointer on and off, position in
 // world coordinates and in screen pixels, range, text and graphics pointers.
 #include "toolkit/interaction/mouse_internal.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The mouse layer: the driver found and reset, the pointer shown, hidden,
 // placed and shaped, and the toolkit's event handler that passes each driver
 // event to two event slots (slot 1 the button machinery, slot 0 the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The toolkit's event routine for the driver: it tracks the mouse buttons,
 // passes each event to the two event slots and reports the presses and
 // releases that a nested call could not pass on. Also the exit and Ctrl-Break

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The mouse layer's state and what only the toolkit calls of it.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The predefined pointer shapes, selected by number with mouse_shape. Rows
 // from the top, bit 15 the leftmost pixel.
 #include "toolkit/interaction/mouse.h"

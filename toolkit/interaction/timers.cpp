@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Software timers: polled slots over the clock's stamps.
 #include "toolkit/interaction/timers_internal.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Software timers over the clock: polled slots that expire a number of
 // microseconds after they were set.
 #pragma once

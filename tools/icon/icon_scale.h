@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A square of the screen reduced to an icon: each icon pixel is the average
 // colour of the screen area it covers, so that the lesson's one-pixel lines
 // stay visible as softer lines instead of vanishing between samples.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Draws a program's icons from the program itself: it runs headless on the
 // virtual clock until its screen shows what the icon is to show, and a square
 // of that screen becomes each icon.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Draws the toolkit's buttons in the lesson's style, raised and pressed, on
 // the headless display and writes the screen as a PNG:
 // buttons_picture OUTPUT.png

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Draws a test picture of every drawing primitive of the graphics toolkit on
 // the headless display and writes it as a PNG: primitives_picture OUTPUT.png
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // beugung-record: a program of the toolkit (the lesson unless --program
 // names another) on the headless display and the virtual clock, fed with
 // scripted clicks and keys, writing what it showed as PNG pictures and an

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The recorder's command line: which program to run, what to feed it and
 // what to write, all checked before the program starts so that a bad option
 // writes nothing.

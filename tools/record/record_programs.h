@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The programs the recorder can run: any program of the toolkit that has an
 // entry taking its command line, as its own main calls it once the display
 // is chosen.
