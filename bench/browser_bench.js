@@ -1,19 +1,29 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The page in headless Chromium: load to first picture, click to pixels
-// (a press on "WEITER" until its pressed face is on the canvas, 50 times),
-// and the processor time of all Chromium processes over 10 s while scene 1
-// animates and in the final wait, next to an empty page's in the same run.
-//   node bench/browser_bench.js build/web/beugung.html
+// The pages in headless Chromium, each against the browser's own floor in the
+// same run:
+// - the lesson: load to first picture, click to pixels (a press on "WEITER"
+//   until its pressed face is on the canvas, 50 times), the processor time of
+//   all Chromium processes over SECONDS s while scene 1 animates and in the
+//   final wait;
+// - the explorer: its processor time while nothing is pressed;
+// - the floors: a trivial canvas that changes as many pixels per frame, as
+//   often, through the same put and draw as the lesson's page, and an empty
+//   page for the waiting cases.
+// What Chromium itself needs to show changes varies with the machine and the
+// browser's version, so a page's figure means something only as a ratio to
+// such a floor.
+//   node bench/browser_bench.js build/web/beugung.html [build/web/beugung-explorer.html]
 'use strict';
 const fs = require('fs');
 const path = require('path');
+const { pathToFileURL } = require('url');
 const d = require('../tests/browser/page_driver');
 
 const pageFile = path.resolve(process.argv[2] || 'build/web/beugung.html');
+const explorerFile = path.resolve(process.argv[3] || path.join(path.dirname(pageFile), 'beugung-explorer.html'));
 const SECONDS = Number(process.env.SECONDS_MEASURED || 10);
 const CLICKS = 50;
 const FRAME_MS = 1000 / 60;
-const hz = 100;  // Linux reports process times in clock ticks of 1/100 s
 
 // Every process below this one: the browser and its helpers.
 function descendants(root) {
@@ -39,32 +49,65 @@ function descendants(root) {
   return out;
 }
 
-function cpuTicks() {
-  let ticks = 0;
+// Nanoseconds on a processor of all their threads, from the scheduler: the
+// clock ticks of /proc/PID/stat are too coarse for a page that waits.
+function cpuNs() {
+  let ns = 0;
   for (const pid of descendants(process.pid)) {
+    let tasks = [];
     try {
-      const stat = fs.readFileSync(`/proc/${pid}/stat`, 'utf8');
-      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
-      ticks += Number(fields[11]) + Number(fields[12]);  // utime, stime
+      tasks = fs.readdirSync(`/proc/${pid}/task`);
     } catch (e) {
-      // ended; its time is lost, which only lowers the figure
+      continue;  // ended; its time is lost, which only lowers the figure
+    }
+    for (const tid of tasks) {
+      try {
+        ns += Number(fs.readFileSync(`/proc/${pid}/task/${tid}/schedstat`, 'utf8').split(' ')[0]);
+      } catch (e) {
+        // ended meanwhile
+      }
     }
   }
-  return ticks;
+  return ns;
 }
 
-async function cpuOver(page, seconds) {
-  const a = cpuTicks();
-  await page.waitForTimeout(seconds * 1000);
-  return (cpuTicks() - a) / hz;
+// Seconds of processor time over the next SECONDS s.
+async function cpuOver(page) {
+  const a = cpuNs();
+  await page.waitForTimeout(SECONDS * 1000);
+  return (cpuNs() - a) / 1e9;
 }
 
 // Records, inside the page, when the canvas first shows a change of the
-// WEITER button's face after a press.
+// WEITER button's face after a press, and what the page puts into its
+// picture: the frames with a put and the area each one changed.
 function instrument() {
   const draw = CanvasRenderingContext2D.prototype.drawImage;
+  const put = CanvasRenderingContext2D.prototype.putImageData;
   window.__bench = { downAt: 0, shownAt: 0, region: null, before: null };
+  window.__puts = { counting: false, frames: 0, area: 0, width: 0, lastAt: -1, box: null };
+  const endFrame = (p) => {
+    if (p.box === null) return;
+    ++p.frames;
+    p.width += p.box[2] - p.box[0];
+    p.area += (p.box[2] - p.box[0]) * (p.box[3] - p.box[1]);
+    p.box = null;
+  };
+  window.__endPutFrame = () => endFrame(window.__puts);
   document.addEventListener('pointerdown', (e) => { window.__bench.downAt = e.timeStamp; }, true);
+  CanvasRenderingContext2D.prototype.putImageData = function (image, dx, dy, x, y, w, h) {
+    const p = window.__puts;
+    if (p.counting && this.canvas.id !== 'screen') {
+      const now = performance.now();
+      // The puts of one animation frame come within the same task.
+      if (now - p.lastAt > 2) endFrame(p);
+      p.lastAt = now;
+      const r = w === undefined ? [dx, dy, dx + image.width, dy + image.height] : [x, y, x + w, y + h];
+      p.box = p.box === null ? r
+          : [Math.min(p.box[0], r[0]), Math.min(p.box[1], r[1]), Math.max(p.box[2], r[2]), Math.max(p.box[3], r[3])];
+    }
+    return put.apply(this, arguments);
+  };
   CanvasRenderingContext2D.prototype.drawImage = function (...args) {
     const result = draw.apply(this, args);
     const b = window.__bench;
@@ -77,9 +120,52 @@ function instrument() {
   };
 }
 
+// The floor of an animation: a 640 x 480 picture on a canvas of the lesson's
+// size and place, where a w x h rectangle flips between two colours `rate`
+// times a second, put and drawn at the next animation frame as the lesson's
+// page does it.
+function floorPage({ rate, w, h, canvasW, canvasH, place }) {
+  return `<!doctype html><html><body style="margin:0;background:#000">
+<canvas id="c" width="${canvasW}" height="${canvasH}"></canvas><script>
+const ctx = document.getElementById('c').getContext('2d', { alpha: false });
+const source = document.createElement('canvas');
+source.width = 640; source.height = 480;
+const sourceCtx = source.getContext('2d', { alpha: false });
+const [left, top, width, height] = ${JSON.stringify(place)};
+const k = width / 640;
+const pixels = new ImageData(640, 480);
+const x = 320 - (${w} >> 1), y = 240 - (${h} >> 1);
+let n = 0;
+ctx.imageSmoothingEnabled = false;
+setInterval(() => {
+  ++n;
+  for (let row = y; row < y + ${h}; ++row)
+    for (let i = (row * 640 + x) * 4, end = i + ${w} * 4; i < end; i += 4) {
+      pixels.data[i] = n & 1 ? 255 : 0;
+      pixels.data[i + 3] = 255;
+    }
+  requestAnimationFrame(() => {
+    sourceCtx.putImageData(pixels, 0, 0, x, y, ${w}, ${h});
+    ctx.drawImage(source, x, y, ${w}, ${h}, left + x * k, top + y * k, ${w} * k, ${h} * k);
+  });
+}, ${1000 / rate});
+</script></body></html>`;
+}
+
+async function measureBlank(browser) {
+  const context = await browser.newContext();
+  const page = await context.newPage();
+  await page.goto('about:blank');
+  await page.waitForTimeout(1000);
+  const seconds = await cpuOver(page);
+  await context.close();
+  return seconds;
+}
+
 async function main() {
   const browser = await d.launch();
   const results = [];
+  const row = (what, value) => results.push([what, value]);
 
   const { context, page } = await d.openLesson(browser, pageFile);
   await page.addInitScript(instrument);
@@ -87,13 +173,28 @@ async function main() {
   await page.waitForFunction(() => performance.getEntriesByName('beugung-first-picture').length > 0);
   const firstPictureMs = await page.evaluate(
       () => performance.getEntriesByName('beugung-first-picture')[0].startTime);
-  results.push(['load to first picture', `${firstPictureMs.toFixed(1)} ms`]);
+  row('load to first picture', `${firstPictureMs.toFixed(1)} ms`);
   await d.waitForShot(page, 'scene 1', (s) => s.count('000000', 363, 278, 427, 302) > 200);
 
-  const animatingSeconds = await cpuOver(page, SECONDS);
+  await page.evaluate(() => { window.__puts.counting = true; });
+  const animatingSeconds = await cpuOver(page);
+  const puts = await page.evaluate(() => {
+    window.__endPutFrame();
+    window.__puts.counting = false;
+    return window.__puts;
+  });
+  if (puts.frames < SECONDS) throw new Error(`scene 1 put only ${puts.frames} frames in ${SECONDS} s`);
+  const rate = puts.frames / SECONDS;
+  const floorW = Math.max(1, Math.round(puts.width / puts.frames));
+  const floorH = Math.max(1, Math.round(puts.area / puts.frames / floorW));
+  row('scene 1 puts', `${rate.toFixed(1)} frames/s, ${Math.round(puts.area / puts.frames)} pixels a frame`);
 
   // WEITER's face, in canvas pixels.
   const f = await d.pictureFrame(page);
+  const canvasSize = await page.evaluate(() => {
+    const c = document.getElementById('screen');
+    return [c.width, c.height];
+  });
   const k = f.width / d.W;
   const region = [f.left + 365 * k, f.top + 280 * k, 60 * k, 20 * k];
   const [onX, onY] = await d.screenToPage(page, 395, 290);
@@ -121,40 +222,65 @@ async function main() {
   const median = latencies[CLICKS >> 1], worst = latencies[CLICKS - 1];
   const still1 = await d.shot(page);
   if (still1.count('000000', 363, 278, 427, 302) < 200) throw new Error('the presses left scene 1');
-  results.push(['click to pixels, median of 50', `${median.toFixed(2)} ms`]);
-  results.push(['click to pixels, worst of 50', `${worst.toFixed(2)} ms`]);
+  row('click to pixels, median of 50', `${median.toFixed(2)} ms`);
+  row('click to pixels, worst of 50', `${worst.toFixed(2)} ms`);
 
   // On to the final wait: Enter in each scene.
   for (let i = 0; i < 4; ++i) {
     await page.keyboard.press('Enter');
     await page.waitForTimeout(i === 0 ? 2500 : 1500);
   }
-  const waitingSeconds = await cpuOver(page, SECONDS);
+  // The last scene's panel gone, the final picture put.
+  await page.waitForTimeout(2000);
+  const waitingSeconds = await cpuOver(page);
   const status = await page.evaluate(() => document.body.dataset.status);
   if (status !== undefined) throw new Error(`the lesson ended (status ${status}) before the final wait`);
   await context.close();
 
-  // An empty page for the comparison, once the browser has settled.
-  const blankContext = await browser.newContext();
-  const blank = await blankContext.newPage();
-  await blank.goto('about:blank');
-  await blank.waitForTimeout(1000);
-  const blankSeconds = await cpuOver(blank, SECONDS);
-  await blankContext.close();
+  const floorContext = await browser.newContext({ viewport: { width: 800, height: 700 } });
+  const floor = await floorContext.newPage();
+  await floor.setContent(floorPage({
+    rate, w: floorW, h: floorH, canvasW: canvasSize[0], canvasH: canvasSize[1],
+    place: [f.left, f.top, f.width, f.height],
+  }));
+  await floor.waitForTimeout(1000);
+  const floorSeconds = await cpuOver(floor);
+  await floorContext.close();
+
+  const explorer = await d.openLesson(browser, explorerFile);
+  await explorer.page.waitForFunction(
+      () => performance.getEntriesByName('beugung-first-picture').length > 0);
+  // Its start drawn and put, the pointer away from every control.
+  await explorer.page.mouse.move(790, 690);
+  await explorer.page.waitForTimeout(1000);
+  const explorerSeconds = await cpuOver(explorer.page);
+  const explorerStatus = await explorer.page.evaluate(() => document.body.dataset.status);
+  if (explorerStatus !== undefined) throw new Error(`the explorer ended (status ${explorerStatus})`);
+  await explorer.context.close();
+
+  // An empty page, once the browser has settled.
+  const blankSeconds = await measureBlank(browser);
   await browser.close();
 
-  const share = (s) => `${s.toFixed(2)} s CPU in ${SECONDS} s (${((100 * s) / SECONDS).toFixed(2)} % of a core)`;
-  results.push(['CPU, scene 1 animating', share(animatingSeconds)]);
-  results.push(['CPU, final wait', share(waitingSeconds)]);
-  results.push(['CPU, about:blank', share(blankSeconds)]);
-  for (const [what, value] of results) console.log(`${what.padEnd(32)} ${value}`);
+  const share = (s) => `${s.toFixed(3)} s CPU in ${SECONDS} s (${((100 * s) / SECONDS).toFixed(2)} % of a core)`;
+  row('CPU, scene 1 animating', share(animatingSeconds));
+  row(`CPU, floor: ${floorW} x ${floorH} at ${rate.toFixed(1)}/s`, share(floorSeconds));
+  row('CPU, lesson in its final wait', share(waitingSeconds));
+  row('CPU, explorer waiting', share(explorerSeconds));
+  row('CPU, empty page', share(blankSeconds));
+  for (const [what, value] of results) console.log(`${what.padEnd(36)} ${value}`);
 
-  // The goals, as ratios against limits of the same run.
+  // The goals, as ratios against limits of the same run: an animating page
+  // at most twice what the browser needs to show as many changes; a waiting
+  // page what an empty one costs and 0.2 % of a core more (the goal of an
+  // idle program, and above the noise of an empty page from run to run).
+  const waitLimit = blankSeconds + 0.002 * SECONDS;
   const checks = [
     ['median click to pixels / one frame', median / FRAME_MS, 1],
     ['worst click to pixels / two frames', worst / (2 * FRAME_MS), 1],
-    ['final wait CPU / (about:blank CPU + 1 % of a core)', waitingSeconds / (blankSeconds + 0.01 * SECONDS), 1],
-    ['animating CPU / 5 % of a core', animatingSeconds / (0.05 * SECONDS), 1],
+    ['animating CPU / the floor animating as much', animatingSeconds / floorSeconds, ANIMATING_LIMIT],
+    ['final wait CPU / (empty page + 0.2 % of a core)', waitingSeconds / waitLimit, 1],
+    ['explorer waiting CPU / (empty page + 0.2 % of a core)', explorerSeconds / waitLimit, 1],
   ];
   let over = 0;
   for (const [what, ratio, limit] of checks) {
@@ -164,6 +290,8 @@ async function main() {
   }
   process.exit(over === 0 ? 0 : 1);
 }
+
+const ANIMATING_LIMIT = 2;
 
 main().catch((e) => {
   console.error(e);

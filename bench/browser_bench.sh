@@ -2,11 +2,12 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 # The page's speed in headless Chromium (see bench/browser_bench.js); builds
 # the page and installs the browser test's node modules when missing.
-#   bench/browser_bench.sh [build/web/beugung.html]
+#   bench/browser_bench.sh [build/web/beugung.html [build/web/beugung-explorer.html]]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 page=$(realpath "${1:-$root/build/web/beugung.html}")
-[ -f "$page" ] || "$root/web.sh" >/dev/null
+explorer=$(realpath "${2:-$(dirname "$page")/beugung-explorer.html}")
+[ -f "$page" ] && [ -f "$explorer" ] || "$root/web.sh" >/dev/null
 [ -d "$root/tests/browser/node_modules/playwright-core" ] ||
   (cd "$root/tests/browser" && npm ci --prefer-offline --no-audit --no-fund --loglevel=error >/dev/null)
-exec timeout -k 10 240 node "$root/bench/browser_bench.js" "$page"
+exec timeout -k 10 240 node "$root/bench/browser_bench.js" "$page" "$explorer"

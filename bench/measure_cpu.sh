@@ -11,15 +11,21 @@
 #   final wait;
 # - click to picture: from xdotool's button press on "WEITER" to the window
 #   showing the pressed button, bracketed by xdotool's own start and end.
-# Goals: under 5 % of one core animating; waiting (panel and final wait) at
-# most 0.2 % of a core and 30 wake-ups a second; the press shown within one
-# display refresh (16.7 ms). A figure above its goal is marked, and the
-# script then ends with status 1.
-#   [SCREENS="1024x768x24 ..."] bench/measure_cpu.sh [build/release/beugung]
+# Given the explorer (build/release/explorer/beugung-explorer), the same
+# figures while it waits with nothing pressed: at its start, with the pointer resting on the plot and on a button,
+# and after a click has changed the light.
+# Goals: under 5 % of one core animating; waiting (panel, final wait, the
+# explorer) at most 0.2 % of a core and 30 wake-ups a second; the press shown
+# within one display refresh (16.7 ms). A figure above its goal is marked,
+# and the script then ends with status 1.
+#   [SCREENS="1024x768x24 ..."] bench/measure_cpu.sh [build/release/beugung | PATH/TO/beugung-explorer]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 BEUGUNG=$(realpath "${1:-$root/build/release/beugung}")
 PROBE=$(dirname "$BEUGUNG")/window_probe
+[ -x "$PROBE" ] || PROBE=$(dirname "$(dirname "$BEUGUNG")")/window_probe
+program=lesson
+case "$(basename "$BEUGUNG")" in beugung-explorer*) program=explorer XS_TITLE='^Beugung .* Experimentierfeld$' ;; esac
 "$root/tools/ensure_packages.sh" xvfb xdotool
 . "$root/tests/window/x_session.sh"
 trap x_cleanup EXIT
@@ -81,10 +87,34 @@ press() {
   echo "$what: click to picture: $line"
 }
 
+measure_explorer() {
+  local at=$1
+  sleep 1
+  echo "$at, waiting at the start:           $(measure "$lesson_pid" 0.2 30)"
+  xdotool mousemove --window "$lesson_window" "$(win_x 320)" "$(win_y 200)"
+  sleep 1
+  echo "$at, pointer resting on the plot:    $(measure "$lesson_pid" 0.2 30)"
+  xdotool mousemove --window "$lesson_window" "$(win_x 51)" "$(win_y 453)"  # EXIT
+  sleep 1
+  echo "$at, pointer resting on EXIT:        $(measure "$lesson_pid" 0.2 30)"
+  click_at 189 344  # "-" of the wavelength
+  xdotool mousemove --window "$lesson_window" "$(win_x 320)" "$(win_y 200)"
+  sleep 1
+  echo "$at, after a click:                  $(measure "$lesson_pid" 0.2 30)"
+  xdotool mousemove --window "$lesson_window" "$(win_x 320)" "$(win_y 200)" key Escape
+  lesson_wait 10
+  [ "$lesson_status" = 0 ] || fail "the explorer ended with status $lesson_status"
+}
+
 for screen in $SCREENS; do
   x_start "$screen"
   lesson_start
   at="$screen, window ${pw}x${ph} ($(awk -v w="$pw" 'BEGIN { printf "%.2fx", w / 640 }'))"
+  if [ "$program" = explorer ]; then
+    measure_explorer "$at"
+    x_stop
+    continue
+  fi
   wait_button 395 290 5 "scene 1"
   echo "$at, animating (scene 1):   $(measure "$lesson_pid" 5)"
   press 395 290 "$at, scene 1"

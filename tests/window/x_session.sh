@@ -7,6 +7,8 @@
 
 # 1280 x 1024 holds the window at exactly twice the screen (1280 x 960).
 XS_SCREEN=${XS_SCREEN:-1280x1024x24}
+# The title lesson_start waits for, as a pattern of xdotool's search.
+XS_TITLE=${XS_TITLE:-'^Beugung am Spalt$'}
 xs_dir=$(mktemp -d)
 xvfb_pid=
 lesson_pid=
@@ -77,10 +79,10 @@ window_size() {
 lesson_start() {
   "$BEUGUNG" "$@" >"$xs_dir/lesson.out" 2>"$xs_dir/lesson.err" &
   lesson_pid=$!
-  lesson_window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Beugung am Spalt$' |
+  lesson_window=$(timeout 10 xdotool search --sync --onlyvisible --name "$XS_TITLE" |
     head -n1) || true
   [ -n "$lesson_window" ] ||
-    fail "no window \"Beugung am Spalt\" within 10 s; stderr: $(cat "$xs_dir/lesson.err")"
+    fail "no window \"$XS_TITLE\" within 10 s; stderr: $(cat "$xs_dir/lesson.err")"
   local WIDTH HEIGHT
   window_size
   [ "$WIDTH" -ge 640 ] && [ $((WIDTH * 3)) -eq $((HEIGHT * 4)) ] ||
