@@ -49,33 +49,41 @@ function descendants(root) {
   return out;
 }
 
-// Nanoseconds on a processor of all their threads, from the scheduler: the
-// clock ticks of /proc/PID/stat are too coarse for a page that waits.
-function cpuNs() {
-  let ns = 0;
+// Nanoseconds on a processor of each one's threads, by Chromium's process
+// type, from the scheduler: the clock ticks of /proc/PID/stat are too coarse
+// for a page that waits.
+function cpuByProcess() {
+  const out = new Map();
   for (const pid of descendants(process.pid)) {
-    let tasks = [];
     try {
-      tasks = fs.readdirSync(`/proc/${pid}/task`);
-    } catch (e) {
-      continue;  // ended; its time is lost, which only lowers the figure
-    }
-    for (const tid of tasks) {
-      try {
+      const type = (fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8').match(/--type=([a-z-]+)/) || [0, 'browser'])[1];
+      let ns = 0;
+      for (const tid of fs.readdirSync(`/proc/${pid}/task`)) {
         ns += Number(fs.readFileSync(`/proc/${pid}/task/${tid}/schedstat`, 'utf8').split(' ')[0]);
-      } catch (e) {
-        // ended meanwhile
       }
+      out.set(pid, { type, ns });
+    } catch (e) {
+      // ended; its time is lost, which only lowers the figure
     }
   }
-  return ns;
+  return out;
 }
 
-// Seconds of processor time over the next SECONDS s.
-async function cpuOver(page) {
-  const a = cpuNs();
+// Seconds of processor time over the next SECONDS s; with BENCH_PROCESSES
+// set, also each process's share.
+async function cpuOver(page, what) {
+  const a = cpuByProcess();
   await page.waitForTimeout(SECONDS * 1000);
-  return (cpuNs() - a) / 1e9;
+  const b = cpuByProcess();
+  let ns = 0;
+  const parts = [];
+  for (const [pid, { type, ns: now }] of b) {
+    const spent = now - (a.has(pid) ? a.get(pid).ns : 0);
+    ns += spent;
+    if (spent > 0) parts.push(`${type} ${pid}: ${((100 * spent) / 1e9 / SECONDS).toFixed(2)} %`);
+  }
+  if (process.env.BENCH_PROCESSES) console.log(`${what}: ${parts.join(', ')}`);
+  return ns / 1e9;
 }
 
 // Records, inside the page, when the canvas first shows a change of the
@@ -157,7 +165,7 @@ async function measureBlank(browser) {
   const page = await context.newPage();
   await page.goto('about:blank');
   await page.waitForTimeout(1000);
-  const seconds = await cpuOver(page);
+  const seconds = await cpuOver(page, 'empty page');
   await context.close();
   return seconds;
 }
@@ -167,17 +175,24 @@ async function main() {
   const results = [];
   const row = (what, value) => results.push([what, value]);
 
-  const { context, page } = await d.openLesson(browser, pageFile);
-  await page.addInitScript(instrument);
-  await page.reload();
+  // The instruments in place before the first load: a reload would leave the
+  // first document's renderer running beside the measured one.
+  const context = await browser.newContext({ viewport: { width: 800, height: 700 } });
+  await context.addInitScript(instrument);
+  const page = await context.newPage();
+  page.setDefaultTimeout(15000);
+  await page.goto(pathToFileURL(pageFile).href);
   await page.waitForFunction(() => performance.getEntriesByName('beugung-first-picture').length > 0);
   const firstPictureMs = await page.evaluate(
       () => performance.getEntriesByName('beugung-first-picture')[0].startTime);
   row('load to first picture', `${firstPictureMs.toFixed(1)} ms`);
-  await d.waitForShot(page, 'scene 1', (s) => s.count('000000', 363, 278, 427, 302) > 200);
+  // No screenshot before or between the measurements: after one, Chromium's
+  // browser process and a renderer keep costing some 5 % of a core. The
+  // presses below find "WEITER" by its pressed face.
+  await page.waitForTimeout(1500);
 
   await page.evaluate(() => { window.__puts.counting = true; });
-  const animatingSeconds = await cpuOver(page);
+  const animatingSeconds = await cpuOver(page, 'scene 1 animating');
   const puts = await page.evaluate(() => {
     window.__endPutFrame();
     window.__puts.counting = false;
@@ -220,8 +235,18 @@ async function main() {
   }
   latencies.sort((a, b) => a - b);
   const median = latencies[CLICKS >> 1], worst = latencies[CLICKS - 1];
-  const still1 = await d.shot(page);
-  if (still1.count('000000', 363, 278, 427, 302) < 200) throw new Error('the presses left scene 1');
+  const weiterBlack = await page.evaluate(({ left, top, k }) => {
+    const pixels = document.getElementById('screen').getContext('2d');
+    let n = 0;
+    for (let y = 278; y <= 302; ++y) {
+      for (let x = 363; x <= 427; ++x) {
+        const v = pixels.getImageData(left + Math.floor((x + 0.5) * k), top + Math.floor((y + 0.5) * k), 1, 1).data;
+        if (v[0] === 0 && v[1] === 0 && v[2] === 0) ++n;
+      }
+    }
+    return n;
+  }, { left: f.left, top: f.top, k });
+  if (weiterBlack < 200) throw new Error('the presses left scene 1');
   row('click to pixels, median of 50', `${median.toFixed(2)} ms`);
   row('click to pixels, worst of 50', `${worst.toFixed(2)} ms`);
 
@@ -232,7 +257,7 @@ async function main() {
   }
   // The last scene's panel gone, the final picture put.
   await page.waitForTimeout(2000);
-  const waitingSeconds = await cpuOver(page);
+  const waitingSeconds = await cpuOver(page, 'final wait');
   const status = await page.evaluate(() => document.body.dataset.status);
   if (status !== undefined) throw new Error(`the lesson ended (status ${status}) before the final wait`);
   await context.close();
@@ -244,7 +269,7 @@ async function main() {
     place: [f.left, f.top, f.width, f.height],
   }));
   await floor.waitForTimeout(1000);
-  const floorSeconds = await cpuOver(floor);
+  const floorSeconds = await cpuOver(floor, 'floor');
   await floorContext.close();
 
   const explorer = await d.openLesson(browser, explorerFile);
@@ -253,7 +278,7 @@ async function main() {
   // Its start drawn and put, the pointer away from every control.
   await explorer.page.mouse.move(790, 690);
   await explorer.page.waitForTimeout(1000);
-  const explorerSeconds = await cpuOver(explorer.page);
+  const explorerSeconds = await cpuOver(explorer.page, 'explorer waiting');
   const explorerStatus = await explorer.page.evaluate(() => document.body.dataset.status);
   if (explorerStatus !== undefined) throw new Error(`the explorer ended (status ${explorerStatus})`);
   await explorer.context.close();
