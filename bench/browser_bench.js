@@ -182,12 +182,13 @@ async function main() {
   const page = await context.newPage();
   page.setDefaultTimeout(15000);
   await page.goto(pathToFileURL(pageFile).href);
-  await page.waitForFunction(() => performance.getEntriesByName('beugung-first-picture').length > 0);
+  await page.waitForFunction(() => performance.getEntriesByName('beugung-first-picture').length > 0, null, { polling: 50 });
   const firstPictureMs = await page.evaluate(
       () => performance.getEntriesByName('beugung-first-picture')[0].startTime);
   row('load to first picture', `${firstPictureMs.toFixed(1)} ms`);
-  // No screenshot before or between the measurements: after one, Chromium's
-  // browser process and a renderer keep costing some 5 % of a core. The
+  // No screenshot and no waiting for an animation frame before or between
+  // the measurements (the waits poll by a timer): after either, Chromium's
+  // browser process and a renderer keep costing some 2 to 5 % of a core. The
   // presses below find "WEITER" by its pressed face.
   await page.waitForTimeout(1500);
 
@@ -226,7 +227,7 @@ async function main() {
       });
     }, region);
     await page.mouse.down();
-    await page.waitForFunction(() => window.__bench.shownAt > 0, null, { timeout: 5000 });
+    await page.waitForFunction(() => window.__bench.shownAt > 0, null, { timeout: 5000, polling: 5 });
     latencies.push(await page.evaluate(() => window.__bench.shownAt - window.__bench.downAt));
     // Leaving the button before the release keeps the scene.
     await page.mouse.move(offX, offY);
@@ -274,7 +275,7 @@ async function main() {
 
   const explorer = await d.openLesson(browser, explorerFile);
   await explorer.page.waitForFunction(
-      () => performance.getEntriesByName('beugung-first-picture').length > 0);
+      () => performance.getEntriesByName('beugung-first-picture').length > 0, null, { polling: 50 });
   // Its start drawn and put, the pointer away from every control.
   await explorer.page.mouse.move(790, 690);
   await explorer.page.waitForTimeout(1000);
