@@ -12,7 +12,7 @@
 //   z-bar = 1.217 g(437.0, 11.8, 36.0) + 0.681 g(459.0, 26.0, 13.8)
 //
 // The fit stays within 0.01 of the tabulated standard observer here.
-#include "explorer/spectrum.h"
+#include "explorer/light_colour.h"
 
 const cmf_row cie1931_cmf[CMF_ROWS] = {
     {0.000199, 0.000249, 0.006746},  // 380 nm

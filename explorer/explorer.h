@@ -13,7 +13,7 @@
 //   glyphs.cpp     the program's own characters (lambda, theta, subscripts)
 //   numbers.cpp    numbers with a decimal comma
 //   physics.cpp    the diffraction formulas, nothing drawn
-//   spectrum.cpp   the light's colour from the CIE 1931 functions
+//   light_colour.cpp the light's colour from the CIE 1931 functions
 #pragma once
 
 #include <cstdint>

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "explorer/explorer.h"
+#include "explorer/light_colour.h"
 #include "explorer/physics.h"
-#include "explorer/spectrum.h"
 #include "platform/adapter.h"
 #include "toolkit/graphics/graphics.h"
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "explorer/light_colour.h"
 #include "explorer/physics.h"
-#include "explorer/spectrum.h"
 #include "explorer_stage.h"
 #include "platform/runtime.h"
 #include "toolkit/interaction/buttons.h"

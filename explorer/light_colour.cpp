@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "explorer/spectrum.h"
+#include "explorer/light_colour.h"
 
 #include <algorithm>
 #include <cmath>

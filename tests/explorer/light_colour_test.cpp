@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "explorer/spectrum.h"
+#include "explorer/light_colour.h"
 
 namespace {
 
