@@ -3,8 +3,8 @@
 // same run:
 // - the lesson: load to first picture, click to pixels (a press on "WEITER"
 //   until its pressed face is on the canvas, 50 times), the processor time of
-//   all Chromium processes over SECONDS s while scene 1 animates and in the
-//   final wait;
+//   all Chromium processes over SECONDS s while scene 1 animates (the pointer
+//   away from the canvas, then resting over it) and in the final wait;
 // - the explorer: its processor time while nothing is pressed;
 // - the floors: a trivial canvas that changes as many pixels per frame, as
 //   often, through the same put and draw as the lesson's page, and an empty
@@ -93,7 +93,7 @@ function instrument() {
   const draw = CanvasRenderingContext2D.prototype.drawImage;
   const put = CanvasRenderingContext2D.prototype.putImageData;
   window.__bench = { downAt: 0, shownAt: 0, region: null, before: null };
-  window.__puts = { counting: false, frames: 0, area: 0, width: 0, lastAt: -1, box: null };
+  window.__puts = { counting: false, calls: 0, frames: 0, area: 0, width: 0, lastAt: -1, box: null };
   const endFrame = (p) => {
     if (p.box === null) return;
     ++p.frames;
@@ -105,6 +105,7 @@ function instrument() {
   document.addEventListener('pointerdown', (e) => { window.__bench.downAt = e.timeStamp; }, true);
   CanvasRenderingContext2D.prototype.putImageData = function (image, dx, dy, x, y, w, h) {
     const p = window.__puts;
+    if (this.canvas.id !== 'screen') ++p.calls;
     if (p.counting && this.canvas.id !== 'screen') {
       const now = performance.now();
       // The puts of one animation frame come within the same task.
@@ -205,6 +206,16 @@ async function main() {
   const floorH = Math.max(1, Math.round(puts.area / puts.frames / floorW));
   row('scene 1 puts', `${rate.toFixed(1)} frames/s, ${Math.round(puts.area / puts.frames)} pixels a frame`);
 
+  // The same with the toolkit's pointer resting over the canvas beside the
+  // wave fronts: its rectangle is put with theirs in every frame.
+  const [restX, restY] = await d.screenToPage(page, 200, 200);
+  await page.mouse.move(restX, restY);
+  await page.waitForTimeout(500);
+  await page.evaluate(() => { window.__puts.calls = 0; });
+  const restingSeconds = await cpuOver(page, 'scene 1 animating, pointer resting');
+  const restingPuts = await page.evaluate(() => window.__puts.calls);
+  row('scene 1 puts, pointer resting', `${(restingPuts / SECONDS).toFixed(1)} puts/s`);
+
   // WEITER's face, in canvas pixels.
   const f = await d.pictureFrame(page);
   const canvasSize = await page.evaluate(() => {
@@ -290,6 +301,7 @@ async function main() {
 
   const share = (s) => `${s.toFixed(3)} s CPU in ${SECONDS} s (${((100 * s) / SECONDS).toFixed(2)} % of a core)`;
   row('CPU, scene 1 animating', share(animatingSeconds));
+  row('CPU, scene 1, pointer resting', share(restingSeconds));
   row(`CPU, floor: ${floorW} x ${floorH} at ${rate.toFixed(1)}/s`, share(floorSeconds));
   row('CPU, lesson in its final wait', share(waitingSeconds));
   row('CPU, explorer waiting', share(explorerSeconds));
@@ -305,6 +317,7 @@ async function main() {
     ['median click to pixels / one frame', median / FRAME_MS, 1],
     ['worst click to pixels / two frames', worst / (2 * FRAME_MS), 1],
     ['animating CPU / the floor animating as much', animatingSeconds / floorSeconds, ANIMATING_LIMIT],
+    ['animating CPU, pointer resting / the floor animating as much', restingSeconds / floorSeconds, ANIMATING_LIMIT],
     ['final wait CPU / (empty page + 0.2 % of a core)', waitingSeconds / waitLimit, 1],
     ['explorer waiting CPU / (empty page + 0.2 % of a core)', explorerSeconds / waitLimit, 1],
   ];
