@@ -140,11 +140,13 @@ const ctx = document.getElementById('c').getContext('2d', { alpha: false });
 const source = document.createElement('canvas');
 source.width = 640; source.height = 480;
 const sourceCtx = source.getContext('2d', { alpha: false });
-const [left, top, width, height] = ${JSON.stringify(place)};
+// Not top: a script's own name must not meet the window's.
+const [placeLeft, placeTop, width, height] = ${JSON.stringify(place)};
 const k = width / 640;
 const pixels = new ImageData(640, 480);
 const x = 320 - (${w} >> 1), y = 240 - (${h} >> 1);
 let n = 0;
+window.floorFrames = 0;
 ctx.imageSmoothingEnabled = false;
 setInterval(() => {
   ++n;
@@ -154,8 +156,9 @@ setInterval(() => {
       pixels.data[i + 3] = 255;
     }
   requestAnimationFrame(() => {
+    ++window.floorFrames;
     sourceCtx.putImageData(pixels, 0, 0, x, y, ${w}, ${h});
-    ctx.drawImage(source, x, y, ${w}, ${h}, left + x * k, top + y * k, ${w} * k, ${h} * k);
+    ctx.drawImage(source, x, y, ${w}, ${h}, placeLeft + x * k, placeTop + y * k, ${w} * k, ${h} * k);
   });
 }, ${1000 / rate});
 </script></body></html>`;
@@ -276,12 +279,20 @@ async function main() {
 
   const floorContext = await browser.newContext({ viewport: { width: 800, height: 700 } });
   const floor = await floorContext.newPage();
+  const floorErrors = [];
+  floor.on('pageerror', (e) => floorErrors.push(e.message));
   await floor.setContent(floorPage({
     rate, w: floorW, h: floorH, canvasW: canvasSize[0], canvasH: canvasSize[1],
     place: [f.left, f.top, f.width, f.height],
   }));
   await floor.waitForTimeout(1000);
+  const floorStart = await floor.evaluate(() => window.floorFrames);
   const floorSeconds = await cpuOver(floor, 'floor');
+  // A floor that draws nothing would make every page look expensive.
+  const floorDrawn = (await floor.evaluate(() => window.floorFrames)) - floorStart;
+  if (floorErrors.length > 0 || !(floorDrawn >= 0.8 * rate * SECONDS)) {
+    throw new Error(`the floor page drew ${floorDrawn} frames in ${SECONDS} s: ${floorErrors.join('; ')}`);
+  }
   await floorContext.close();
 
   const explorer = await d.openLesson(browser, explorerFile);
