@@ -62,12 +62,27 @@ async function pictureFrame(page) {
   });
 }
 
+const sameFrame = (a, b) => JSON.stringify(a) === JSON.stringify(b);
+
 // A screenshot of the canvas as the browser shows it; pixel(x, y) reads the
 // screen pixel (x, y) at the middle of its block, block(x, y) all the device
-// pixels that show it (whole-multiple scales).
+// pixels that show it (whole-multiple scales). The frame read before the
+// screenshot must still hold after it: the page lays the picture out anew at
+// its next rendering step (after a resize; at the end, whose status line and
+// "Neu starten" make the bar under the canvas taller), and a screenshot taken
+// after that step but read with the frame from before it reads every pixel
+// from the wrong place.
 async function shot(page) {
-  const f = await pictureFrame(page);
-  const png = readPng(await page.screenshot({ clip: f.box, scale: 'device' }));
+  let f = await pictureFrame(page), png = null;
+  for (let attempt = 1; ; ++attempt) {
+    png = readPng(await page.screenshot({ clip: f.box, scale: 'device' }));
+    const after = await pictureFrame(page);
+    if (sameFrame(after, f)) break;
+    if (attempt === 10) {
+      throw new Error(`the picture keeps moving: ${JSON.stringify(f)}, then ${JSON.stringify(after)}`);
+    }
+    f = after;
+  }
   const k = f.width / W;
   const pixel = (x, y) => png.rgb(f.left + Math.floor((x + 0.5) * k), f.top + Math.floor((y + 0.5) * k));
   const block = (x, y) => {
