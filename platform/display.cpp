@@ -6,6 +6,7 @@
 
 #include "platform/adapter.h"
 #include "platform/interrupts.h"
+#include "platform/pc_internal.h"
 #include "platform/runtime.h"
 #include "platform/time_source.h"
 

@@ -103,7 +103,4 @@ extern const display_backend display_headless;
 // (the default).
 void platform_use_headless_display();
 
-// Forgets the changed rectangles and the pointer, closes the display (tests).
-void display_reset();
-
 }  // namespace pc

@@ -7,6 +7,7 @@
 
 #include "platform/display.h"
 #include "platform/headless.h"
+#include "platform/pc_internal.h"
 #include "platform/time_source.h"
 
 namespace pc {

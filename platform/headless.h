@@ -31,11 +31,4 @@ void headless_on_present(headless_present_listener listener, void* context);
 // The earliest scheduled item not yet due (UINT64_MAX when none).
 uint64_t headless_next_scheduled_ns();
 
-// Number of presents, and of waits that let time pass, since the last reset (tests).
-uint32_t headless_present_count();
-uint32_t headless_wait_count();
-
-// Forgets everything queued and scheduled (tests).
-void headless_reset();
-
 }  // namespace pc

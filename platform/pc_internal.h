@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The PC layer's resets: each puts its part back to the state at program
-// start, so that one process can run many tests.
+// start, so that one process can run many tests. And what only tests ask of
+// the headless display.
 #pragma once
+
+#include <cstdint>
 
 namespace pc {
 
@@ -10,5 +13,12 @@ void rt_keyboard_reset();   // the waiting keys, the Ctrl-Break handler and its 
 void time_reset();          // the time source, again at 0
 void mouse_driver_reset();  // the mouse driver, as after its own reset
 void interrupts_reset();    // interrupts enabled, no streak of idle polls
+void display_reset();       // the display closed, no changed rectangles, the pointer forgotten
+void headless_reset();      // the headless display: nothing queued or scheduled, counts at 0
+
+// Number of presents, and of waits that let time pass, since the last
+// headless_reset.
+uint32_t headless_present_count();
+uint32_t headless_wait_count();
 
 }  // namespace pc

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "lesson_stage.h"
+#include "platform/pc_internal.h"
 #include "platform/runtime.h"
 
 namespace {

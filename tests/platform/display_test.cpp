@@ -6,6 +6,7 @@
 
 #include "platform/display.h"
 #include "platform/headless.h"
+#include "platform/pc_internal.h"
 #include "platform/time_source.h"
 #include "support/test_support.h"
 

@@ -8,6 +8,7 @@
 #include "platform/headless.h"
 #include "platform/interrupts.h"
 #include "platform/mouse_driver.h"
+#include "platform/pc_internal.h"
 #include "platform/pc_timer.h"
 #include "platform/runtime.h"
 #include "platform/time_source.h"
