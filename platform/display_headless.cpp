@@ -17,12 +17,12 @@ namespace {
 enum class item_kind : uint8_t { input, action };
 
 struct scheduled_item {
-  uint64_t t_ns;
-  uint64_t order;  // keeps items of equal time in the order they were scheduled
-  item_kind kind;
-  input_event input;
-  headless_action action;
-  void* context;
+  uint64_t t_ns = 0;                  // due time, nanoseconds of the time source
+  uint64_t order = 0;                 // keeps items of equal time in the order they were scheduled
+  item_kind kind = item_kind::input;  // delivered as input, or run as an action
+  input_event input = {};             // the event an input item delivers
+  headless_action action = nullptr;   // what an action item runs; null for input
+  void* context = nullptr;            // passed back to the action
 };
 
 struct headless_state {
@@ -46,7 +46,7 @@ void schedule(scheduled_item item) {
 }
 
 void schedule_input(uint64_t t_ns, const input_event& event) {
-  schedule({t_ns, 0, item_kind::input, event, nullptr, nullptr});
+  schedule({.t_ns = t_ns, .kind = item_kind::input, .input = event});
 }
 
 bool front_due() { return !hl.timeline.empty() && hl.timeline.front().t_ns <= time_now_ns(); }
@@ -144,7 +144,7 @@ void headless_at_key(uint64_t t_ns, uint8_t code) {
 }
 
 void headless_at(uint64_t t_ns, headless_action action, void* context) {
-  schedule({t_ns, 0, item_kind::action, input_event{}, action, context});
+  schedule({.t_ns = t_ns, .kind = item_kind::action, .action = action, .context = context});
 }
 
 void headless_on_present(headless_present_listener listener, void* context) {
