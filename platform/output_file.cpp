@@ -3,7 +3,6 @@
 
 #include <fcntl.h>
 #include <limits.h>
-#include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,18 +10,11 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "platform/runtime.h"
+
 namespace pc {
 
 namespace {
-
-// A write past a size limit (ulimit -f) then fails with EFBIG like any other,
-// instead of killing the program with its output half written.
-void ignore_size_limit_signal() {
-  static bool done = false;
-  if (done) return;
-  signal(SIGXFSZ, SIG_IGN);
-  done = true;
-}
 
 std::string directory_of(const std::string& path) {
   const size_t slash = path.rfind('/');
@@ -74,7 +66,7 @@ std::string write_path(const std::string& path) {
 }  // namespace
 
 bool output_open(const std::string& named, output_file* out) {
-  ignore_size_limit_signal();
+  rt_size_limit_fails_writes();  // a write past ulimit -f fails as any other
   const std::string path = write_path(named);
   *out = {path, "", -1};
   struct stat st;

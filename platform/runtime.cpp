@@ -28,6 +28,7 @@ struct runtime_state {
   uint8_t key_count = 0;                   // keys waiting in the ring
   bool terminate_caught = false;           // SIGTERM is routed to sigterm_pending
   struct sigaction terminate_before = {};  // SIGTERM's action before it was caught
+  bool size_limit_ignored = false;         // SIGXFSZ is ignored: writes past it fail with EFBIG
 };
 
 runtime_state rt;
@@ -136,6 +137,14 @@ void rt_service_terminate() {
 }
 
 bool rt_signal_pending() { return sigint_pending || sigterm_pending; }
+
+// --- file size limit ----------------------------------------------------------------
+
+void rt_size_limit_fails_writes() {
+  if (rt.size_limit_ignored) return;
+  signal(SIGXFSZ, SIG_IGN);
+  rt.size_limit_ignored = true;
+}
 
 // --- time -------------------------------------------------------------------------
 

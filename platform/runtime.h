@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The run-time services the toolkit and the lesson use: console, exit with
-// handlers, Ctrl-Break, delay, keyboard, BIOS video mode and teletype.
+// handlers, Ctrl-Break, termination requests and the file size limit (all the
+// signals the platform handles), delay, keyboard, BIOS video mode and teletype.
 #pragma once
 
 #include <cstdint>
@@ -42,6 +43,14 @@ void rt_service_terminate();  // at safe points
 
 // A signal caught (SIGINT, SIGTERM) is waiting for the next safe point.
 bool rt_signal_pending();
+
+// --- file size limit ----------------------------------------------------------------
+
+// From the first call on, a write past the file size limit (ulimit -f) fails
+// with EFBIG like any other failed write, instead of ending the program
+// (SIGXFSZ) with its output half written. Whoever writes result files calls
+// it before opening them (the platform's output files do).
+void rt_size_limit_fails_writes();
 
 // --- time -----------------------------------------------------------------------
 
