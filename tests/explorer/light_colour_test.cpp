@@ -15,7 +15,7 @@ double lobe(double l, double mean, double below, double above) {
   return std::exp(-0.5 * t * t);
 }
 
-TEST(spectrum, the_table_is_the_multi_lobe_fit_every_5_nm) {
+TEST(light_colour, the_table_is_the_multi_lobe_fit_every_5_nm) {
   for (int i = 0; i < CMF_ROWS; ++i) {
     const double l = CMF_FIRST_NM + CMF_STEP_NM * i;
     SCOPED_TRACE(l);
@@ -29,7 +29,7 @@ TEST(spectrum, the_table_is_the_multi_lobe_fit_every_5_nm) {
   }
 }
 
-TEST(spectrum, the_functions_match_the_published_standard_observer) {
+TEST(light_colour, the_functions_match_the_published_standard_observer) {
   struct row {
     double nm, x, y, z;
   };
@@ -47,7 +47,7 @@ TEST(spectrum, the_functions_match_the_published_standard_observer) {
   }
 }
 
-TEST(spectrum, between_rows_the_functions_are_interpolated_and_clamped_outside) {
+TEST(light_colour, between_rows_the_functions_are_interpolated_and_clamped_outside) {
   const cmf_row a = cie1931_cmf[34], b = cie1931_cmf[35];  // 550 and 555 nm
   const cmf_row m = cmf_at(552.5);
   EXPECT_DOUBLE_EQ(m.y, 0.5 * (a.y + b.y));
@@ -55,7 +55,7 @@ TEST(spectrum, between_rows_the_functions_are_interpolated_and_clamped_outside) 
   EXPECT_DOUBLE_EQ(cmf_at(760).x, cie1931_cmf[CMF_ROWS - 1].x);
 }
 
-TEST(spectrum, the_srgb_matrix_takes_d65_white_to_white_and_the_transfer_is_continuous) {
+TEST(light_colour, the_srgb_matrix_takes_d65_white_to_white_and_the_transfer_is_continuous) {
   double rgb[3];
   xyz_to_linear_srgb(0.95047, 1.0, 1.08883, rgb);
   for (double v : rgb) EXPECT_NEAR(v, 1.0, 0.001);
@@ -65,7 +65,7 @@ TEST(spectrum, the_srgb_matrix_takes_d65_white_to_white_and_the_transfer_is_cont
   EXPECT_NEAR(srgb_encode(0.5), 0.735357, 1e-6);
 }
 
-TEST(spectrum, wavelengths_get_their_hues_at_full_brightness_in_six_bits) {
+TEST(light_colour, wavelengths_get_their_hues_at_full_brightness_in_six_bits) {
   struct row {
     int nm;
     int strongest;  // 0 red, 1 green, 2 blue
