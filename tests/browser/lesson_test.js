@@ -20,6 +20,8 @@ const scene1 = (s) => s.pixel(125, 100) === BLACK && s.count(BLACK, 363, 278, 42
 const scene2 = (s) => s.pixel(165, 300) === BLACK && s.pixel(270, 40) === BLACK;
 const scene3 = (s) => s.pixel(327, 300) === BLACK && s.pixel(165, 300) === LIGHT_GREY;
 const scene4 = (s) => s.pixel(450, 220) === BLACK && s.count(DARK_GREY, 328, 0, 345, 30) > 20;
+// The intensity curve's lower branch just below its peak: drawn after the peak.
+const pastPeak = (s) => s.count(DARK_GREY, 535, 224, 546, 229) > 20;
 
 function expectPixels(s, checks) {
   for (const [x, y, rgb, what] of checks) {
@@ -112,8 +114,11 @@ const cases = [
     await d.clickScreen(page, 406, 138);
     await d.waitForShot(page, 'scene 3 after WEITER', scene3);
     await d.clickScreen(page, 592, 381);
-    s = await d.waitForShot(page, 'scene 4 after WEITER with the curve at its peak', scene4);
-    expectPixels(s, [[327, 300, BLACK, 'the observation screen'],
+    s = await d.waitForShot(page, 'scene 4 after WEITER with the curve past its peak',
+                            (t) => scene4(t) && pastPeak(t));
+    expectPixels(s, [[548, 220, DARK_GREY, 'the intensity curve\'s peak on its axis'],
+                     [550, 219, DARK_GREY, 'the tip of the intensity curve\'s peak'],
+                     [327, 300, BLACK, 'the observation screen'],
                      [600, 400, LIGHT_GREY, 'the background'],
                      [16, 456, LIGHT_GREY, 'the EXIT button\'s face']]);
     await d.clickScreen(page, 240, 140);  // on to the final wait
