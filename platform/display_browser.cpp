@@ -9,9 +9,10 @@
 //
 // Waiting yields to the browser: the program's stack is unwound (ASYNCIFY)
 // and resumed when the page's promise settles, at the deadline or at the
-// next input, whichever comes first. Measured in headless Chromium, a press
-// on a button is on the canvas 1.8 ms after the browser's event (median of
-// 50; worst 18 ms, one animation frame); a wait that slept its whole step
+// next input, whichever comes first. Measured in headless Chromium (and
+// checked by bench/browser_bench.sh), a press on a button is on the canvas
+// within one animation frame of the browser's event at the median of 50
+// presses and within two at the worst; a wait that slept its whole step
 // would add up to that step.
 #include <emscripten.h>
 
