@@ -9,6 +9,11 @@
 // are kept by pixel and length, so a run is matched by arithmetic on its
 // length, found eight pixels at a time; the stream is the same as the
 // pixel-by-pixel walk would give.
+//
+// The rest is strings that are no run: rows of scattered colours between
+// unchanged stretches, much alike from row to row. Following the table a
+// pixel at a time waits on each load before the next; a memo of where eight
+// pixels lead from a code takes them in one look-up instead.
 #include "platform/gif_lzw.h"
 
 #include <bit>
@@ -38,6 +43,31 @@ struct lzw_table {
 };
 
 lzw_table table;
+
+// Where the table leads from a code over eight pixels, where it had all
+// eight. A table only gains strings until it starts over, so an entry stays
+// true for as long as its table: the tag holds the table's number beside
+// the code, and a new table needs no clearing.
+struct walk_memo {
+  struct entry {
+    uint64_t pixels;  // the eight pixels, the first in the low byte
+    uint32_t tag;     // table number << MAX_BITS | the code walked from
+    uint16_t to;      // the code of the string with the eight pixels
+  };
+  static constexpr int SLOT_BITS = 12;
+  entry slot[1 << SLOT_BITS] = {};
+  uint32_t table_number = 1;  // 0 is no table: the tag of an empty slot
+
+  static size_t slot_of(uint64_t pixels, uint32_t code) {
+    return size_t((pixels * 0x9E3779B97F4A7C15u) >> (64 - SLOT_BITS) ^ code);
+  }
+  void new_table() {
+    if (++table_number < (1u << (32 - MAX_BITS))) return;
+    *this = {};  // the numbers wrapped: old entries must not come back to life
+  }
+};
+
+walk_memo memo;
 std::vector<uint8_t> stream;  // room for the code stream before sub-block framing
 
 // The state of one image's coding, a local so that the compiler may keep
@@ -62,6 +92,7 @@ struct lzw_coder {
   }
 
   void start_table() {
+    memo.new_table();
     for (uint32_t code = FIRST_FREE; code < next; ++code)
       table.child[table.prefix[code]][table.last[code]] = 0;
     next = FIRST_FREE;
@@ -99,6 +130,44 @@ size_t run_length(const uint8_t* p, size_t n, uint8_t pixel) {
   }
   while (k < n && p[k] == pixel) ++k;
   return k;
+}
+
+// Follows the table from *w over the pixels from p on as far as it has
+// strings, leaving in *w the longest string matched; returns where it ended.
+const uint8_t* walk(const uint8_t* p, const uint8_t* const stop, uint32_t* w) {
+  const uint32_t tag_base = memo.table_number << MAX_BITS;
+  uint32_t code = *w;
+  while (stop - p >= 8) {
+    uint64_t eight;
+    std::memcpy(&eight, p, 8);
+    walk_memo::entry& e = memo.slot[walk_memo::slot_of(eight, code)];
+    if (e.pixels == eight && e.tag == (tag_base | code)) {
+      code = e.to;
+      p += 8;
+      continue;
+    }
+    uint32_t to = code;
+    int k = 0;
+    for (; k < 8; ++k) {
+      const uint32_t longer = table.child[to][p[k]];
+      if (longer == 0) break;
+      to = longer;
+    }
+    if (k < 8) {
+      *w = to;
+      return p + k;
+    }
+    e = {eight, tag_base | code, uint16_t(to)};
+    code = to;
+    p += 8;
+  }
+  for (; p != stop; ++p) {
+    const uint32_t longer = table.child[code][*p];
+    if (longer == 0) break;
+    code = longer;
+  }
+  *w = code;
+  return p;
 }
 
 }  // namespace
@@ -143,16 +212,11 @@ void gif_lzw_encode(const uint8_t* pixels, size_t count, std::vector<uint8_t>* o
       }
       // A string that is no run only grows into strings that are none: follow
       // the table without looking for runs.
-      uint32_t longer = table.child[w][c];
+      const uint32_t longer = table.child[w][c];
       if (longer != 0) {
         w_pixel = NO_RUN;
-        const uint8_t* p = pixels + i;
-        const uint8_t* const stop = pixels + count;
-        do {
-          w = longer;
-          if (++p == stop) break;
-          longer = table.child[w][*p];
-        } while (longer != 0);
+        w = longer;
+        const uint8_t* p = walk(pixels + i + 1, pixels + count, &w);
         i = size_t(p - pixels);
         if (i == count) break;
       }
