@@ -16,6 +16,7 @@
 
 #include "platform/adapter.h"
 #include "platform/gif_lzw.h"
+#include "platform/gif_repeats.h"
 
 namespace pc {
 
@@ -48,6 +49,10 @@ struct gif_state {
   std::vector<uint8_t> shown;   // the picture with it
   std::vector<uint8_t> pixels;  // the pending frame's box as written
   std::vector<uint8_t> out;     // bytes of the frame being written
+  int16_t first[H] = {};        // per row of the pending box: its first and last
+  int16_t last[H] = {};         // change, or first > last for none
+  int16_t taken_x0[H] = {};     // per row: the columns taken from the screen since
+  int16_t taken_x1[H] = {};     // the frame before, x0 > x1 for none
   // The colours in the header; the colours of the pending frame; whether
   // that frame writes every pixel (the colours changed under it).
   uint32_t header_palette[ADAPTER_COLORS] = {};
@@ -123,6 +128,17 @@ uint32_t equal16(const uint8_t* a, const uint8_t* b) {
 
 // The first and last columns in x0..x1 where rows a and b differ; false when none.
 bool row_differences(const uint8_t* a, const uint8_t* b, int x0, int x1, int* first, int* last) {
+  if (x1 - x0 < 16) {
+    // Most boxes are a line's narrow column: no setup for them.
+    int x = x0;
+    while (x <= x1 && a[x] == b[x]) ++x;
+    if (x > x1) return false;
+    *first = x;
+    int r = x1;
+    while (a[r] == b[r]) --r;
+    *last = r;
+    return true;
+  }
   int x = x0;
   for (; x + 16 <= x1 + 1; x += 16) {
     const uint32_t same = equal16(a + x, b + x);
@@ -161,32 +177,79 @@ bool row_differences(const uint8_t* a, const uint8_t* b, int x0, int x1, int* fi
   return true;
 }
 
-// The box around the pixels inside r where the screen differs from what the
-// GIF shows; false when there are none.
-bool differences(const uint8_t* screen, const display_rect& r, display_rect* box) {
-  const int x0 = std::max<int>(r.x0, 0), x1 = std::min<int>(r.x1, W - 1);
+display_rect clipped(const display_rect& r) {
+  return {std::max<int16_t>(r.x0, 0), std::max<int16_t>(r.y0, 0), std::min<int16_t>(r.x1, W - 1),
+          std::min<int16_t>(r.y1, H - 1)};
+}
+
+// Whether a pixel inside r (clipped) differs between the screen and what the
+// GIF shows.
+bool differs(const uint8_t* screen, const display_rect& r) {
+  const int w = r.x1 - r.x0 + 1;
+  for (int y = r.y0; y <= r.y1; ++y) {
+    const uint8_t* a = screen + y * W + r.x0;
+    const uint8_t* b = g.shown.data() + y * W + r.x0;
+    if (w <= 8) {
+      for (int x = 0; x < w; ++x)
+        if (a[x] != b[x]) return true;
+    } else if (std::memcmp(a, b, size_t(w)) != 0) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// What the GIF shows takes the screen's pixels inside r (clipped). Outside
+// the rectangles of a present the screen is what the GIF shows already, so
+// a row may be taken a little wider than asked.
+void take(const uint8_t* screen, const display_rect& r) {
+  const int w = r.x1 - r.x0 + 1;
+  const bool eight = w <= 8 && r.x0 + 8 <= W;
+  for (int y = r.y0; y <= r.y1; ++y) {
+    g.taken_x0[y] = std::min(g.taken_x0[y], r.x0);
+    g.taken_x1[y] = std::max(g.taken_x1[y], r.x1);
+    const uint8_t* from = screen + y * W + r.x0;
+    uint8_t* to = g.shown.data() + y * W + r.x0;
+    // Most rectangles are a line's narrow column: eight pixels in one move.
+    if (eight)
+      std::memcpy(to, from, 8);
+    else
+      std::memcpy(to, from, size_t(w));
+  }
+}
+
+void forget_taken(int y0, int y1) {
+  for (int y = y0; y <= y1; ++y) {
+    g.taken_x0[y] = W;
+    g.taken_x1[y] = -1;
+  }
+}
+
+// The box b narrowed to the pixels where the pending picture differs from
+// the one before it, with each row's first and last change kept for the
+// marking; false when no pixel differs. Only the columns taken since can
+// differ.
+bool narrow_to_changes(display_rect* b) {
   int left = W, right = -1, top = H, bottom = -1;
-  for (int y = std::max<int>(r.y0, 0); y <= std::min<int>(r.y1, H - 1); ++y) {
-    const uint8_t* a = screen + y * W;
-    const uint8_t* b = g.shown.data() + y * W;
+  for (int y = b->y0; y <= b->y1; ++y) {
+    const uint8_t* a = g.shown.data() + y * W;
+    const uint8_t* c = g.base.data() + y * W;
     int first, last;
-    if (x1 - x0 < 16) {
-      // Most boxes are a line's narrow column: no setup per row for them.
-      first = x0;
-      while (first <= x1 && a[first] == b[first]) ++first;
-      if (first > x1) continue;
-      last = x1;
-      while (a[last] == b[last]) --last;
-    } else if (!row_differences(a, b, x0, x1, &first, &last)) {
+    if (g.taken_x0[y] > g.taken_x1[y] ||
+        !row_differences(a, c, g.taken_x0[y], g.taken_x1[y], &first, &last)) {
+      g.first[y] = 1;
+      g.last[y] = 0;
       continue;
     }
+    g.first[y] = int16_t(first);
+    g.last[y] = int16_t(last);
     left = std::min(left, first);
     right = std::max(right, last);
     top = std::min(top, y);
     bottom = y;
   }
   if (bottom < 0) return false;
-  *box = {int16_t(left), int16_t(top), int16_t(right), int16_t(bottom)};
+  *b = {int16_t(left), int16_t(top), int16_t(right), int16_t(bottom)};
   return true;
 }
 
@@ -252,13 +315,25 @@ void mark_span(const uint8_t* shown, const uint8_t* base, int from, int end, uin
     const uint64_t starts = (same & ~repeats) | (same & carry);
     const uint64_t written = same & (~(same + starts) | starts);
     carry = written >> (n - 1) & 1;
-    k = 0;
-    for (; k + 8 <= n; k += 8) {
+    // Whole steps, past `end` too: the caller writes those pixels afterwards,
+    // and the frame's pixels have SLACK after the last row.
+#if defined(__SSE2__)
+    const __m128i unchanged = _mm_set1_epi8(char(UNCHANGED));
+    for (k = 0; k < n; k += 16) {
+      const uint64_t bits = written >> k;
+      const __m128i m = _mm_set_epi64x(int64_t(BYTE_MASK.of[bits >> 8 & 0xFF]),
+                                       int64_t(BYTE_MASK.of[bits & 0xFF]));
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(shown + x + k));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(to + x + k),
+                       _mm_or_si128(_mm_andnot_si128(m, v), _mm_and_si128(m, unchanged)));
+    }
+#else
+    for (k = 0; k < n; k += 8) {
       const uint64_t m = BYTE_MASK.of[written >> k & 0xFF];
       const uint64_t v = (load8(shown + x + k) & ~m) | (0x0101010101010101u * UNCHANGED & m);
       std::memcpy(to + x + k, &v, 8);
     }
-    for (; k < n; ++k) to[x + k] = written >> k & 1 ? UNCHANGED : shown[x + k];
+#endif
   }
 }
 
@@ -269,9 +344,10 @@ void mark_span(const uint8_t* shown, const uint8_t* base, int from, int end, uin
 // (before the row counts as unchanged). So all before the row's first change
 // is UNCHANGED, and after its last change the run of that colour goes on,
 // then UNCHANGED to the end: only the pixels between need the rule.
-void mark_unchanged(const uint8_t* shown, const uint8_t* base, int w, uint8_t* to) {
-  int first, last;
-  if (!row_differences(shown, base, 0, w - 1, &first, &last)) {
+// first and last are the row's first and last change, first > last for none.
+void mark_unchanged(const uint8_t* shown, const uint8_t* base, int w, int first, int last,
+                    uint8_t* to) {
+  if (first > last) {
     std::memset(to, UNCHANGED, size_t(w));
     return;
   }
@@ -284,25 +360,44 @@ void mark_unchanged(const uint8_t* shown, const uint8_t* base, int w, uint8_t* t
 }
 
 void write_pending(uint64_t delay_cs) {
-  const display_rect& b = g.box;
+  // The box holds every pixel changed since the frame before; some may have
+  // changed back. A frame whose pixels all came back still stands for its
+  // time, as one unchanged pixel.
+  display_rect b = g.box;
+  const bool any = g.repaint || narrow_to_changes(&b);
+  forget_taken(g.box.y0, g.box.y1);
+  if (!any) b = {b.x0, b.y0, b.x0, b.y0};
   const int w = b.x1 - b.x0 + 1, h = b.y1 - b.y0 + 1;
-  g.pixels.resize(size_t(w) * size_t(h));
+  const size_t count = size_t(w) * size_t(h);
+  g.pixels.resize(count + SLACK);
   uint8_t* to = g.pixels.data();
   for (int y = b.y0; y <= b.y1; ++y, to += w) {
-    uint8_t* base = g.base.data() + y * W + b.x0;
-    const uint8_t* shown = g.shown.data() + y * W + b.x0;
-    if (g.repaint)
-      std::memcpy(to, shown, size_t(w));
-    else
-      mark_unchanged(shown, base, w, to);
-    std::memcpy(base, shown, size_t(w));
+    uint8_t* base = g.base.data() + y * W;
+    const uint8_t* shown = g.shown.data() + y * W;
+    if (g.repaint) {
+      std::memcpy(to, shown + b.x0, size_t(w));
+      std::memcpy(base + b.x0, shown + b.x0, size_t(w));
+    } else if (!any) {
+      *to = UNCHANGED;
+    } else {
+      const int first = g.first[y], last = g.last[y];
+      mark_unchanged(shown + b.x0, base + b.x0, w, first - b.x0, last - b.x0, to);
+      if (first <= last) std::memcpy(base + first, shown + first, size_t(last - first + 1));
+    }
   }
   g.repaint = false;
   // Colours set after the header go with each frame in a table of its own.
   const bool own_colors = std::memcmp(g.palette, g.header_palette, sizeof g.palette) != 0;
   put_control(std::min(delay_cs, MAX_DELAY_CS));
   put_image(b, own_colors ? g.palette : nullptr);
-  gif_lzw_encode(g.pixels.data(), g.pixels.size(), &g.out);
+  uint64_t hash;
+  if (const std::vector<uint8_t>* codes = gif_repeat_find(g.pixels.data(), count, &hash)) {
+    put_bytes(codes->data(), codes->size());
+  } else {
+    const size_t at = g.out.size();
+    gif_lzw_encode(g.pixels.data(), count, &g.out);
+    gif_repeat_keep(hash, g.pixels.data(), count, g.out.data() + at, g.out.size() - at);
+  }
   // A picture that stands longer than one delay can say goes on in frames
   // that change nothing.
   for (uint64_t left = delay_cs; left > MAX_DELAY_CS;) {
@@ -325,6 +420,7 @@ bool gif_begin(int fd, const uint8_t* screen, uint64_t t_ns) {
   }
   g.failed = false;
   g.out.clear();
+  gif_repeat_forget();
   // GIF89a: needed for the delays. 32 colours of 8 bits, the first 16 used.
   const uint8_t head[] = {'G', 'I', 'F', '8', '9', 'a'};
   put_bytes(head, sizeof head);
@@ -344,46 +440,54 @@ bool gif_begin(int fd, const uint8_t* screen, uint64_t t_ns) {
   flush_out();
   if (g.failed) std::snprintf(g.error, sizeof g.error, "%s", std::strerror(errno));
   g.base.assign(size_t(W) * H + SLACK, NOT_SHOWN);
-  g.shown.assign(screen, screen + size_t(W) * H);
   g.shown.resize(size_t(W) * H + SLACK);
   g.box = {0, 0, W - 1, H - 1};
+  forget_taken(0, H - 1);
+  take(screen, g.box);
   g.start_cs = to_cs(t_ns);
   return true;
 }
 
 void gif_frame(const uint8_t* screen, const display_rect* changed, int count, uint64_t t_ns) {
   if (g.file == nullptr) return;
-  display_rect box{};
-  bool any = false;
   // New colours change pixels whose index stays: the whole picture again.
   const bool recoloured = !palette_is(g.palette);
-  if (recoloured) {
-    box = {0, 0, W - 1, H - 1};
-    any = true;
-  }
+  display_rect box = {0, 0, W - 1, H - 1};
+  bool some = recoloured;
   for (int i = 0; i < count && !recoloured; ++i) {
-    display_rect d;
-    if (!differences(screen, changed[i], &d)) continue;
-    box = any ? unite(box, d) : d;
-    any = true;
+    const display_rect r = clipped(changed[i]);
+    if (r.x0 > r.x1 || r.y0 > r.y1) continue;
+    box = some ? unite(box, r) : r;
+    some = true;
   }
-  // A present that changed no pixel (the pointer's places, which the GIF does
-  // not show) only lets the frame before it stand longer.
-  if (!any) return;
+  if (!some) return;
+  // Which pixels changed is settled when a frame is written, against the
+  // picture before it: until then only the rectangles are gathered.
   const uint64_t now_cs = to_cs(t_ns);
   if (now_cs - g.start_cs < MIN_DELAY_CS) {
     g.box = unite(g.box, box);
   } else {
+    // A present that changed no pixel (the pointer's places, which the GIF
+    // does not show) only lets the frame before it stand longer.
+    bool any = recoloured;
+    for (int i = 0; i < count && !any; ++i) {
+      const display_rect r = clipped(changed[i]);
+      any = r.x0 <= r.x1 && r.y0 <= r.y1 && differs(screen, r);
+    }
+    if (!any) return;
     write_pending(now_cs - g.start_cs);
     g.box = box;
     g.start_cs = now_cs;
   }
-  for (int y = box.y0; y <= box.y1; ++y)
-    std::memcpy(g.shown.data() + y * W + box.x0, screen + y * W + box.x0,
-                size_t(box.x1 - box.x0 + 1));
   if (recoloured) {
+    take(screen, box);
     std::memcpy(g.palette, adapter_palette_rgb, sizeof g.palette);
     g.repaint = true;
+    return;
+  }
+  for (int i = 0; i < count; ++i) {
+    const display_rect r = clipped(changed[i]);
+    if (r.x0 <= r.x1 && r.y0 <= r.y1) take(screen, r);
   }
 }
 

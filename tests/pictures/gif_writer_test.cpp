@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -20,6 +22,11 @@ constexpr pc::display_rect WHOLE = {0, 0, 639, 479};
 
 std::string gif_path(const char* name) {
   return std::string(BEUGUNG_BINARY_DIR) + "/gif_writer_test_" + name + ".gif";
+}
+
+std::string read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 uint32_t rgb_of(uint8_t color) { return pc::adapter_palette_rgb[color & 15]; }
@@ -70,6 +77,54 @@ TEST(gif_writer, decodes_to_every_screen_it_was_given) {
   EXPECT_TRUE(shows(gif, 0, black));
   for (size_t k = 0; k < screens.size(); ++k)
     EXPECT_TRUE(shows(gif, uint32_t(k + 1) * 10, screens[k]));
+}
+
+// Fronts moving across a band in cycles, presented as the columns they
+// touch, as the lesson's first scene does: every frame after the first cycle
+// repeats an earlier one pixel for pixel. Some presents also change a pixel
+// and change it back before the frame is due. Written twice, the GIF is the
+// same byte for byte.
+TEST(gif_writer, cycles_and_changes_undone_show_every_screen) {
+  constexpr int PERIOD = 6, TOP = 100, BOTTOM = 300;
+  auto draw_fronts = [](std::vector<uint8_t>& screen, int phase, uint8_t color) {
+    for (int x = 200 + phase * 3; x < 440; x += PERIOD * 3)
+      for (int y = TOP; y <= BOTTOM; ++y) screen[size_t(y * 640 + x)] = color;
+  };
+  auto write = [&](const std::string& path, std::vector<std::vector<uint8_t>>* screens) {
+    std::vector<uint8_t> screen(640 * 480, 7);
+    EXPECT_TRUE(pc::gif_begin(path.c_str(), screen.data(), 0)) << pc::gif_error();
+    uint64_t t_ms = 0;
+    for (int step = 0; step < 4 * PERIOD; ++step) {
+      const int phase = step % PERIOD;
+      draw_fronts(screen, (phase + PERIOD - 1) % PERIOD, 7);
+      draw_fronts(screen, phase, 15);
+      std::vector<pc::display_rect> columns;
+      for (int x = 200; x < 440; ++x)
+        if (x % 3 == 2) columns.push_back({int16_t(x - 2), TOP, int16_t(x), BOTTOM});
+      t_ms += 60;
+      pc::gif_frame(screen.data(), columns.data(), int(columns.size()), t_ms * MS);
+      if (step % 4 == 1) {  // a mark shown for 5 ms only, inside the frame
+        const pc::display_rect dot = {20, 20, 20, 20};
+        screen[20 * 640 + 20] = 4;
+        pc::gif_frame(screen.data(), &dot, 1, (t_ms + 5) * MS);
+        screen[20 * 640 + 20] = 7;
+        pc::gif_frame(screen.data(), &dot, 1, (t_ms + 10) * MS);
+      }
+      if (screens != nullptr) screens->push_back(screen);
+    }
+    EXPECT_TRUE(pc::gif_end((t_ms + 60) * MS)) << pc::gif_error();
+  };
+  std::vector<std::vector<uint8_t>> screens;
+  const std::string path = gif_path("cycles");
+  write(path, &screens);
+  std::string error;
+  const std::vector<gif_moment> gif = read_gif_moments(path, &error);
+  ASSERT_EQ(gif.size(), screens.size() + 1) << error;
+  for (size_t k = 0; k < screens.size(); ++k)
+    EXPECT_TRUE(shows(gif, uint32_t(k + 1) * 6, screens[k])) << "step " << k;
+  const std::string again = gif_path("cycles_again");
+  write(again, nullptr);
+  EXPECT_EQ(read_file(path), read_file(again));
 }
 
 struct timing_case {
