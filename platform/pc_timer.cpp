@@ -26,6 +26,7 @@ struct pit_state {
   interrupt_handler vector8 = bios_clock_interrupt;  // the clock interrupt's vector
   uint16_t bios_ticks = 0;                           // the BIOS tick word
   uint64_t raised = 0;          // interrupts since t0 already serviced, held or lost
+  uint64_t next_due_ns = 0;     // when the interrupt after those falls due; 0 before it is known
   bool masked = false;          // interrupts disabled, and the timer seen since
   bool mask_unseen = false;     // interrupts disabled, the timer not accessed since
   bool held = false;            // the controller holds a request for when they are enabled
@@ -37,13 +38,17 @@ struct pit_state {
 
 pit_state pit;
 
+// Whole seconds and the rest apart, so that every product fits 64 bits and
+// the divisions are by constants: the same floor and ceiling as in one step.
 uint64_t counts_since_t0(uint64_t t_ns) {
   if (t_ns <= pit.t0_ns) return 0;
-  return uint64_t((unsigned __int128)(t_ns - pit.t0_ns) * PIT_HZ / 1000000000u);
+  const uint64_t d = t_ns - pit.t0_ns;
+  return d / 1000000000u * PIT_HZ + d % 1000000000u * PIT_HZ / 1000000000u;
 }
 
 uint64_t ns_after_t0(uint64_t counts) {
-  return pit.t0_ns + uint64_t(((unsigned __int128)counts * 1000000000u + PIT_HZ - 1) / PIT_HZ);
+  return pit.t0_ns + counts / PIT_HZ * 1000000000u +
+         (counts % PIT_HZ * 1000000000u + PIT_HZ - 1) / PIT_HZ;
 }
 
 // Clock interrupts due since t0: the k-th falls PIT_IRQ_LATENCY_COUNTS after the k-th wrap.
@@ -69,7 +74,14 @@ void service(uint64_t at_ns) {
 // moment; several due for a program handler that has not run yet collapse
 // into one, as a request pending at the controller does. Masked, the first
 // one is held and the rest are lost, as on the PC.
+void note_raised(uint64_t raised) {
+  pit.raised = raised;
+  pit.next_due_ns = due_ns(raised + 1);
+}
+
 void catch_up(uint64_t t_ns) {
+  // Most calls come between two interrupts: one compare answers them.
+  if (t_ns < pit.next_due_ns) return;
   const uint64_t due = interrupts_since_t0(t_ns);
   if (due <= pit.raised) return;
   if (pit.masked) {
@@ -79,7 +91,7 @@ void catch_up(uint64_t t_ns) {
   } else {
     pit.bios_ticks = uint16_t(pit.bios_ticks + (due - pit.raised));
   }
-  pit.raised = due;
+  note_raised(due);
 }
 
 // On the real clock, between cli and the next access to the timer only the
@@ -108,7 +120,7 @@ void restart_channel0(uint32_t period) {
   pit.t0_ns = time_now_ns();
   pit.period = period;
   pit.mode = pit.pending_mode;
-  pit.raised = 0;
+  note_raised(0);
   pit.latched = false;
   pit.read_phase = 0;
 }
