@@ -333,12 +333,21 @@ uint16_t getpixel(int16_t x, int16_t y) {
 
 namespace {
 
+enum class arc_side : uint8_t { test, all, none };
+
 struct arc_range {
   bool full;      // the whole ellipse: no angle test
   bool reflex;    // more than half a turn: the pixel must not lie in the gap
   double sx, sy;  // direction of the start angle, half a degree before it
   double ex, ey;  // direction of the end angle, half a degree after it
+  // Per quadrant, by arc_quadrant: whether all its pixels are on the arc,
+  // none, or each must be tested.
+  arc_side quadrant[4];
 };
+
+// 0: right and up (0 to 90 degrees), 1: left and up, 2: right and down,
+// 3: left and down; a pixel on an axis counts with either neighbour.
+int arc_quadrant(int ox, int oy) { return (oy > 0 ? 2 : 0) | (ox < 0 ? 1 : 0); }
 
 struct arc_context {
   int cx, cy;  // centre, absolute screen pixels
@@ -374,6 +383,21 @@ arc_range arc_angles(int16_t start_angle, int16_t end_angle) {
   r.sy = std::sin(first);
   r.ex = std::cos(last);
   r.ey = std::sin(last);
+  // The ends lie at odd half degrees, a quadrant's edges at multiples of 90:
+  // a quadrant wholly inside the range or wholly outside it is at least half
+  // a degree from either end, where the cross products cannot round to the
+  // other sign. In half degrees, the range is [from, to] and may pass 360.
+  const int from = 2 * s - 1, to = 2 * e + 1;
+  constexpr int QUADRANT_START[4] = {0, 180, 540, 360};  // half degrees, by arc_quadrant
+  for (int q = 0; q < 4; ++q) {
+    bool inside = false, meets = false;
+    for (int turn = -720; turn <= 1440; turn += 720) {
+      const int q0 = QUADRANT_START[q] + turn, q1 = q0 + 180;
+      inside = inside || (from < q0 && q1 < to);
+      meets = meets || (q0 <= to && from <= q1);
+    }
+    r.quadrant[q] = inside ? arc_side::all : meets ? arc_side::test : arc_side::none;
+  }
   return r;
 }
 
@@ -383,7 +407,19 @@ bool arc_drew;  // the arc in progress has written a pixel
 void arc_put(const arc_context& a, int ox, int oy) {
   const int x = a.cx + ox, y = a.cy + oy;
   if (!a.inside && (x < a.clip.x0 || x > a.clip.x1 || y < a.clip.y0 || y > a.clip.y1)) return;
-  if (!on_arc(a, ox, oy)) return;
+  if (!a.range.full) {
+    switch (a.range.quadrant[arc_quadrant(ox, oy)]) {
+      case arc_side::all:
+        break;
+      case arc_side::none:
+        // The centre has no direction: the tests let it through.
+        if (ox != 0 || oy != 0) return;
+        break;
+      case arc_side::test:
+        if (!on_arc(a, ox, oy)) return;
+        break;
+    }
+  }
   adapter_fb[y][x] = sink.color;
   arc_drew = true;
 }

@@ -273,6 +273,62 @@ TEST_F(adapter_on, arcs_cover_exactly_their_range_of_angles) {
   }
 }
 
+// An arc is the full ellipse's pixels whose parametric angle lies within
+// its range, widened by half a degree at either end; the centre, which has
+// no angle, belongs to every arc that reaches it. Pixels within a
+// millionth of a degree of an end are left to the rounding.
+TEST_F(adapter_on, an_arc_is_the_full_ellipse_within_its_range_of_angles) {
+  pc::setcolor(0);
+  const std::vector<std::pair<int16_t, int16_t>> ranges = {
+      {0, 90},   {90, 180},  {180, 270}, {270, 360}, {277, 83}, {45, 315},  {-30, 30},
+      {10, 9},   {359, 1},   {0, 180},   {90, 270},  {1, 89},   {91, 269},  {300, 420},
+      {-90, 90}, {135, 135}, {89, 91},   {179, 181}, {0, 0},    {269, 271}, {-400, -300}};
+  const struct {
+    int16_t rx, ry;
+    int16_t thickness;
+  } shapes[] = {{60, 60, pc::ADAPTER_THIN}, {80, 20, pc::ADAPTER_THIN}, {15, 90, pc::ADAPTER_THIN},
+                {1, 1, pc::ADAPTER_THIN},   {0, 6, pc::ADAPTER_THIN},   {40, 40, pc::ADAPTER_THICK},
+                {1, 1, pc::ADAPTER_THICK},  {30, 12, pc::ADAPTER_THICK}};
+  for (const auto& shape : shapes) {
+    pc::setlinestyle(pc::ADAPTER_LINE_SOLID, 0, shape.thickness);
+    pc::setfillstyle(pc::ADAPTER_FILL_SOLID, 7);
+    pc::bar(0, 0, 639, 479);
+    pc::ellipse(320, 240, 0, 360, shape.rx, shape.ry);
+    std::vector<std::pair<int, int>> full;
+    for (int y = 100; y <= 380; ++y)
+      for (int x = 180; x <= 460; ++x)
+        if (px(x, y) == 0) full.push_back({x - 320, y - 240});
+    for (const auto& [start, end] : ranges) {
+      pc::setfillstyle(pc::ADAPTER_FILL_SOLID, 7);
+      pc::bar(0, 0, 639, 479);
+      pc::ellipse(320, 240, start, end, shape.rx, shape.ry);
+      int s = start % 360, e = end % 360;
+      if (s < 0) s += 360;
+      if (e < 0) e += 360;
+      if (e < s) e += 360;
+      for (const auto& [ox, oy] : full) {
+        bool in = true;
+        if (ox != 0 || oy != 0) {
+          const double u = double(ox) / std::max<int>(shape.rx, 1);
+          const double v = -double(oy) / std::max<int>(shape.ry, 1);
+          double angle = std::atan2(v, u) * 180 / M_PI;  // -180 .. 180
+          while (angle < s - 0.5) angle += 360;
+          const double from_start = angle - (s - 0.5), to_end = (e + 0.5) - angle;
+          if (std::fabs(from_start) < 1e-6 || std::fabs(to_end) < 1e-6 ||
+              std::fabs(to_end + 360) < 1e-6)
+            continue;
+          in = to_end >= 0;
+        }
+        ASSERT_EQ(px(320 + ox, 240 + oy) == 0, in)
+            << shape.rx << "x" << shape.ry << " " << start << ".." << end << " at " << ox << ","
+            << oy << "\n"
+            << crop(320 + ox, 240 + oy);
+      }
+    }
+  }
+  pc::setlinestyle(pc::ADAPTER_LINE_SOLID, 0, pc::ADAPTER_THIN);
+}
+
 TEST_F(adapter_on, thick_arcs_are_three_pixels_wide_without_holes) {
   pc::setcolor(0);
   pc::setlinestyle(pc::ADAPTER_LINE_SOLID, 0, pc::ADAPTER_THICK);
