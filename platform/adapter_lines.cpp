@@ -353,6 +353,9 @@ struct arc_context {
   int cx, cy;  // centre, absolute screen pixels
   int rx, ry;  // radii in pixels, not negative
   arc_range range;
+  // The end directions scaled by the radii, so that the cross products take
+  // the pixel's offsets as they are (see on_arc).
+  double start_x, start_y, end_x, end_y;
   adapter_clip_box clip;
   bool inside;  // the whole ellipse lies in the clip box: its pixels need no test
 };
@@ -361,12 +364,14 @@ struct arc_context {
 // ends where the caller's angle meets the circle it was scaled from. The
 // angle is compared through cross products with the two end directions: no
 // trigonometry per pixel.
+// The pixel's direction on the unit circle is (ox / rx, -oy / ry); the cross
+// products are taken multiplied by rx * ry, which keeps their signs and
+// needs no division.
 bool on_arc(const arc_context& a, int ox, int oy) {
   const arc_range& r = a.range;
   if (r.full) return true;
-  const double u = double(ox) / std::max(a.rx, 1), v = -double(oy) / std::max(a.ry, 1);
-  const bool after_start = r.sx * v - r.sy * u >= 0;  // counter-clockwise of the start
-  const bool before_end = u * r.ey - v * r.ex >= 0;   // clockwise of the end
+  const bool after_start = -oy * a.start_x - ox * a.start_y >= 0;  // counter-clockwise of the start
+  const bool before_end = ox * a.end_y + oy * a.end_x >= 0;        // clockwise of the end
   return r.reflex ? (after_start || before_end) : (after_start && before_end);
 }
 
@@ -396,40 +401,47 @@ arc_range arc_angles(int16_t start_angle, int16_t end_angle) {
       inside = inside || (from < q0 && q1 < to);
       meets = meets || (q0 <= to && from <= q1);
     }
-    r.quadrant[q] = inside ? arc_side::all : meets ? arc_side::test : arc_side::none;
+    r.quadrant[q] = r.full || inside ? arc_side::all : meets ? arc_side::test : arc_side::none;
   }
   return r;
 }
 
 bool arc_drew;  // the arc in progress has written a pixel
 
-// The clip test comes first: it is cheaper than the angle.
-void arc_put(const arc_context& a, int ox, int oy) {
+// The clip test comes first: it is cheaper than the angle. q is the pixel's
+// arc_quadrant.
+inline void arc_put_in(const arc_context& a, int ox, int oy, int q) {
   const int x = a.cx + ox, y = a.cy + oy;
   if (!a.inside && (x < a.clip.x0 || x > a.clip.x1 || y < a.clip.y0 || y > a.clip.y1)) return;
-  if (!a.range.full) {
-    switch (a.range.quadrant[arc_quadrant(ox, oy)]) {
-      case arc_side::all:
-        break;
-      case arc_side::none:
-        // The centre has no direction: the tests let it through.
-        if (ox != 0 || oy != 0) return;
-        break;
-      case arc_side::test:
-        if (!on_arc(a, ox, oy)) return;
-        break;
-    }
+  switch (a.range.quadrant[q]) {
+    case arc_side::all:
+      break;
+    case arc_side::none:
+      // The centre has no direction: the tests let it through.
+      if (ox != 0 || oy != 0) return;
+      break;
+    case arc_side::test:
+      if (!on_arc(a, ox, oy)) return;
+      break;
   }
   adapter_fb[y][x] = sink.color;
   arc_drew = true;
 }
 
+void arc_put(const arc_context& a, int ox, int oy) { arc_put_in(a, ox, oy, arc_quadrant(ox, oy)); }
+
+// The mirror images of (x, y), x and y not negative, in the quadrants 0 to
+// 3 in turn; a quadrant that holds none of the arc is passed by.
 void arc_quadrants(const arc_context& a, int x, int y) {
-  arc_put(a, x, -y);
-  if (x != 0) arc_put(a, -x, -y);
+  const bool centre = x == 0 && y == 0;
+  auto visit = [&](int ox, int oy, int q) {
+    if (centre || a.range.quadrant[q] != arc_side::none) arc_put_in(a, ox, oy, q);
+  };
+  visit(x, -y, 0);
+  if (x != 0) visit(-x, -y, 1);
   if (y != 0) {
-    arc_put(a, x, y);
-    if (x != 0) arc_put(a, -x, y);
+    visit(x, y, 2);
+    if (x != 0) visit(-x, y, 3);
   }
 }
 
@@ -513,6 +525,11 @@ void ellipse(int16_t x, int16_t y, int16_t start_angle, int16_t end_angle, int16
   a.rx = std::abs(int(xradius));
   a.ry = std::abs(int(yradius));
   a.range = arc_angles(start_angle, end_angle);
+  const double scale_x = std::max(a.rx, 1), scale_y = std::max(a.ry, 1);
+  a.start_x = a.range.sx * scale_x;
+  a.start_y = a.range.sy * scale_y;
+  a.end_x = a.range.ex * scale_x;
+  a.end_y = a.range.ey * scale_y;
   // Arcs never XOR: the write mode belongs to the line operations.
   sink_begin(false);
   a.clip = sink.clip;
