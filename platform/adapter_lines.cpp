@@ -8,6 +8,7 @@
 // widening do not cancel out and a figure drawn twice vanishes; a single line
 // never meets itself, so only figures of several lines keep a map.
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -407,6 +408,10 @@ arc_range arc_angles(int16_t start_angle, int16_t end_angle) {
 }
 
 bool arc_drew;  // the arc in progress has written a pixel
+// The box around the pixels a partial arc in progress has written: an arc
+// of a large circle covers a small part of its ellipse's box, and every
+// display converts and every recorder compares what a drawing marks.
+int arc_x0, arc_y0, arc_x1, arc_y1;
 
 // The clip test comes first: it is cheaper than the angle. q is the pixel's
 // arc_quadrant.
@@ -426,6 +431,12 @@ inline void arc_put_in(const arc_context& a, int ox, int oy, int q) {
   }
   adapter_fb[y][x] = sink.color;
   arc_drew = true;
+  if (!a.range.full) {
+    arc_x0 = std::min(arc_x0, x);
+    arc_x1 = std::max(arc_x1, x);
+    arc_y0 = std::min(arc_y0, y);
+    arc_y1 = std::max(arc_y1, y);
+  }
 }
 
 void arc_put(const arc_context& a, int ox, int oy) { arc_put_in(a, ox, oy, arc_quadrant(ox, oy)); }
@@ -542,13 +553,18 @@ void ellipse(int16_t x, int16_t y, int16_t start_angle, int16_t end_angle, int16
     // The ring holds the thin outline but for a pixel at the tip of a very
     // narrow ellipse; drawing both keeps the thick arc a cover of the thin one.
     arc_drew = false;
+    arc_x0 = arc_y0 = INT_MAX;
+    arc_x1 = arc_y1 = INT_MIN;
     if (thick) arc_ring(a);  // radius 0: the 3 x 3 block around the centre
     arc_outline(a);
-    // The changed box is the ellipse's, clipped: cheaper than one per pixel.
-    if (arc_drew)
+    // A whole ellipse marks its box, clipped; a partial arc the box of its
+    // pixels.
+    if (arc_drew && a.range.full)
       sink_widen(
           std::max(a.cx - a.rx - w, int(a.clip.x0)), std::max(a.cy - a.ry - w, int(a.clip.y0)),
           std::min(a.cx + a.rx + w, int(a.clip.x1)), std::min(a.cy + a.ry + w, int(a.clip.y1)));
+    else if (arc_drew)
+      sink_widen(arc_x0, arc_y0, arc_x1, arc_y1);
   }
   sink_end();
 }

@@ -40,19 +40,20 @@ constexpr uint8_t NOT_SHOWN = 0xFF;  // before the first frame: no colour
 constexpr size_t SLACK = 16;
 
 struct gif_state {
-  FILE* file = nullptr;         // null before gif_begin and after gif_end
-  bool failed = false;          // some write went wrong
-  char error[200] = "";         // why, for the message
-  display_rect box = {};        // the pending frame's rectangle; it waits for its delay
-  uint64_t start_cs = 0;        // when the pending frame is first shown
-  std::vector<uint8_t> base;    // the picture before the pending frame
-  std::vector<uint8_t> shown;   // the picture with it
-  std::vector<uint8_t> pixels;  // the pending frame's box as written
-  std::vector<uint8_t> out;     // bytes of the frame being written
-  int16_t first[H] = {};        // per row of the pending box: its first and last
-  int16_t last[H] = {};         // change, or first > last for none
-  int16_t taken_x0[H] = {};     // per row: the columns taken from the screen since
-  int16_t taken_x1[H] = {};     // the frame before, x0 > x1 for none
+  FILE* file = nullptr;             // null before gif_begin and after gif_end
+  bool failed = false;              // some write went wrong
+  char error[200] = "";             // why, for the message
+  display_rect box = {};            // the pending frame's rectangle; it waits for its delay
+  uint64_t start_cs = 0;            // when the pending frame is first shown
+  std::vector<uint8_t> base;        // the picture before the pending frame
+  std::vector<uint8_t> shown;       // the picture with it
+  std::vector<uint8_t> pixels;      // the pending frame's box as written
+  std::vector<uint8_t> out;         // bytes of the frame being written
+  std::vector<display_rect> rects;  // a present's rectangles, clipped, none empty
+  int16_t first[H] = {};            // per row of the pending box: its first and last
+  int16_t last[H] = {};             // change, or first > last for none
+  int16_t taken_x0[H] = {};         // per row: the columns taken from the screen since
+  int16_t taken_x1[H] = {};         // the frame before, x0 > x1 for none
   // The colours in the header; the colours of the pending frame; whether
   // that frame writes every pixel (the colours changed under it).
   uint32_t header_palette[ADAPTER_COLORS] = {};
@@ -199,22 +200,30 @@ bool differs(const uint8_t* screen, const display_rect& r) {
   return false;
 }
 
-// What the GIF shows takes the screen's pixels inside r (clipped). Outside
-// the rectangles of a present the screen is what the GIF shows already, so
-// a row may be taken a little wider than asked.
-void take(const uint8_t* screen, const display_rect& r) {
-  const int w = r.x1 - r.x0 + 1;
-  const bool eight = w <= 8 && r.x0 + 8 <= W;
-  for (int y = r.y0; y <= r.y1; ++y) {
-    g.taken_x0[y] = std::min(g.taken_x0[y], r.x0);
-    g.taken_x1[y] = std::max(g.taken_x1[y], r.x1);
-    const uint8_t* from = screen + y * W + r.x0;
-    uint8_t* to = g.shown.data() + y * W + r.x0;
-    // Most rectangles are a line's narrow column: eight pixels in one move.
-    if (eight)
-      std::memcpy(to, from, 8);
-    else
-      std::memcpy(to, from, size_t(w));
+// What the GIF shows takes the screen's pixels inside the rectangles (clipped,
+// none empty). Outside the rectangles of a present the screen is what the
+// GIF shows already, so a row may be taken a little wider than asked.
+// Rectangles over the same rows (the columns of lines drawn and erased
+// together) are taken as one, a row at a time.
+void take(const uint8_t* screen, const display_rect* rects, int count) {
+  for (int i = 0; i < count;) {
+    const int y0 = rects[i].y0, y1 = rects[i].y1;
+    int16_t x0 = rects[i].x0, x1 = rects[i].x1;
+    for (++i; i < count && rects[i].y0 == y0 && rects[i].y1 == y1; ++i) {
+      x0 = std::min(x0, rects[i].x0);
+      x1 = std::max(x1, rects[i].x1);
+    }
+    // A line's narrow column: eight pixels in one move.
+    const int w = x1 - x0 + 1;
+    const size_t n = w <= 8 && x0 + 8 <= W ? 8 : size_t(w);
+    for (int y = y0; y <= y1; ++y) {
+      g.taken_x0[y] = std::min(g.taken_x0[y], x0);
+      g.taken_x1[y] = std::max(g.taken_x1[y], x1);
+      if (n == 8)
+        std::memcpy(g.shown.data() + y * W + x0, screen + y * W + x0, 8);
+      else
+        std::memcpy(g.shown.data() + y * W + x0, screen + y * W + x0, n);
+    }
   }
 }
 
@@ -296,6 +305,31 @@ int run_of(const uint8_t* p, int n, uint8_t pixel) {
   return k;
 }
 
+// n UNCHANGED pixels at to, and up to STEP - 1 more after them.
+#if defined(__SSE2__)
+constexpr int STEP = 16;
+void fill_steps(uint8_t* to, int n) {
+  const __m128i v = _mm_set1_epi8(char(UNCHANGED));
+  for (int k = 0; k < n; k += STEP) _mm_storeu_si128(reinterpret_cast<__m128i*>(to + k), v);
+}
+// n pixels from `from` at to, and up to STEP - 1 more after them.
+void copy_steps(uint8_t* to, const uint8_t* from, int n) {
+  for (int k = 0; k < n; k += STEP)
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + k),
+                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + k)));
+}
+#else
+constexpr int STEP = 8;
+void fill_steps(uint8_t* to, int n) {
+  const uint64_t v = 0x0101010101010101u * UNCHANGED;
+  for (int k = 0; k < n; k += STEP) std::memcpy(to + k, &v, 8);
+}
+void copy_steps(uint8_t* to, const uint8_t* from, int n) {
+  for (int k = 0; k < n; k += STEP) std::memcpy(to + k, from + k, 8);
+}
+#endif
+static_assert(STEP <= SLACK, "steps past the last row stay in the slack");
+
 // Pixels from..end - 1 of a row as written (from >= 1); carry is 1 when the
 // pixel before from was written unchanged. The rule of mark_unchanged, taken
 // 64 pixels at a time: a pixel starts or goes on with a run of UNCHANGED, and
@@ -345,18 +379,22 @@ void mark_span(const uint8_t* shown, const uint8_t* base, int from, int end, uin
 // is UNCHANGED, and after its last change the run of that colour goes on,
 // then UNCHANGED to the end: only the pixels between need the rule.
 // first and last are the row's first and last change, first > last for none.
+// The row is written from left to right in whole steps that may run past
+// each part's end: the next part, the next row or SLACK takes what they
+// wrote there. A call per part would cost more than the parts, which are
+// mostly short.
 void mark_unchanged(const uint8_t* shown, const uint8_t* base, int w, int first, int last,
                     uint8_t* to) {
   if (first > last) {
-    std::memset(to, UNCHANGED, size_t(w));
+    fill_steps(to, w);
     return;
   }
-  std::memset(to, UNCHANGED, size_t(first));
+  fill_steps(to, first);
   to[first] = shown[first];
   mark_span(shown, base, first + 1, last + 1, 0, to);
   const int run = last + 1 + run_of(shown + last + 1, w - last - 1, shown[last]);
-  std::memcpy(to + last + 1, shown + last + 1, size_t(run - last - 1));
-  std::memset(to + run, UNCHANGED, size_t(w - run));
+  copy_steps(to + last + 1, shown + last + 1, run - last - 1);
+  fill_steps(to + run, w - run);
 }
 
 void write_pending(uint64_t delay_cs) {
@@ -443,7 +481,7 @@ bool gif_begin(int fd, const uint8_t* screen, uint64_t t_ns) {
   g.shown.resize(size_t(W) * H + SLACK);
   g.box = {0, 0, W - 1, H - 1};
   forget_taken(0, H - 1);
-  take(screen, g.box);
+  take(screen, &g.box, 1);
   g.start_cs = to_cs(t_ns);
   return true;
 }
@@ -453,14 +491,15 @@ void gif_frame(const uint8_t* screen, const display_rect* changed, int count, ui
   // New colours change pixels whose index stays: the whole picture again.
   const bool recoloured = !palette_is(g.palette);
   display_rect box = {0, 0, W - 1, H - 1};
-  bool some = recoloured;
+  g.rects.clear();
   for (int i = 0; i < count && !recoloured; ++i) {
     const display_rect r = clipped(changed[i]);
     if (r.x0 > r.x1 || r.y0 > r.y1) continue;
-    box = some ? unite(box, r) : r;
-    some = true;
+    box = g.rects.empty() ? r : unite(box, r);
+    g.rects.push_back(r);
   }
-  if (!some) return;
+  if (recoloured) g.rects.assign(1, box);
+  if (g.rects.empty()) return;
   // Which pixels changed is settled when a frame is written, against the
   // picture before it: until then only the rectangles are gathered.
   const uint64_t now_cs = to_cs(t_ns);
@@ -470,24 +509,16 @@ void gif_frame(const uint8_t* screen, const display_rect* changed, int count, ui
     // A present that changed no pixel (the pointer's places, which the GIF
     // does not show) only lets the frame before it stand longer.
     bool any = recoloured;
-    for (int i = 0; i < count && !any; ++i) {
-      const display_rect r = clipped(changed[i]);
-      any = r.x0 <= r.x1 && r.y0 <= r.y1 && differs(screen, r);
-    }
+    for (size_t i = 0; i < g.rects.size() && !any; ++i) any = differs(screen, g.rects[i]);
     if (!any) return;
     write_pending(now_cs - g.start_cs);
     g.box = box;
     g.start_cs = now_cs;
   }
+  take(screen, g.rects.data(), int(g.rects.size()));
   if (recoloured) {
-    take(screen, box);
     std::memcpy(g.palette, adapter_palette_rgb, sizeof g.palette);
     g.repaint = true;
-    return;
-  }
-  for (int i = 0; i < count; ++i) {
-    const display_rect r = clipped(changed[i]);
-    if (r.x0 <= r.x1 && r.y0 <= r.y1) take(screen, r);
   }
 }
 
