@@ -8,7 +8,6 @@
 // widening do not cancel out and a figure drawn twice vanishes; a single line
 // never meets itself, so only figures of several lines keep a map.
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -339,6 +338,7 @@ enum class arc_side : uint8_t { test, all, none };
 struct arc_range {
   bool full;      // the whole ellipse: no angle test
   bool reflex;    // more than half a turn: the pixel must not lie in the gap
+  int from, to;   // the range in half degrees, from -1 on; to may pass 720
   double sx, sy;  // direction of the start angle, half a degree before it
   double ex, ey;  // direction of the end angle, half a degree after it
   // Per quadrant, by arc_quadrant: whether all its pixels are on the arc,
@@ -394,6 +394,8 @@ arc_range arc_angles(int16_t start_angle, int16_t end_angle) {
   // a degree from either end, where the cross products cannot round to the
   // other sign. In half degrees, the range is [from, to] and may pass 360.
   const int from = 2 * s - 1, to = 2 * e + 1;
+  r.from = from;
+  r.to = to;
   constexpr int QUADRANT_START[4] = {0, 180, 540, 360};  // half degrees, by arc_quadrant
   for (int q = 0; q < 4; ++q) {
     bool inside = false, meets = false;
@@ -408,10 +410,6 @@ arc_range arc_angles(int16_t start_angle, int16_t end_angle) {
 }
 
 bool arc_drew;  // the arc in progress has written a pixel
-// The box around the pixels a partial arc in progress has written: an arc
-// of a large circle covers a small part of its ellipse's box, and every
-// display converts and every recorder compares what a drawing marks.
-int arc_x0, arc_y0, arc_x1, arc_y1;
 
 // The clip test comes first: it is cheaper than the angle. q is the pixel's
 // arc_quadrant.
@@ -431,12 +429,6 @@ inline void arc_put_in(const arc_context& a, int ox, int oy, int q) {
   }
   adapter_fb[y][x] = sink.color;
   arc_drew = true;
-  if (!a.range.full) {
-    arc_x0 = std::min(arc_x0, x);
-    arc_x1 = std::max(arc_x1, x);
-    arc_y0 = std::min(arc_y0, y);
-    arc_y1 = std::max(arc_y1, y);
-  }
 }
 
 void arc_put(const arc_context& a, int ox, int oy) { arc_put_in(a, ox, oy, arc_quadrant(ox, oy)); }
@@ -525,6 +517,42 @@ void arc_ring(const arc_context& a) {
   }
 }
 
+// The box of a partial arc: its two ends and the ellipse's extremes on the
+// axes that its range passes, and a margin. Each pixel lies within a pixel
+// of the ellipse at its own parametric angle, in the range, and a thick
+// arc's ring a pixel and a half beyond: an arc of a large circle covers a
+// small part of its ellipse's box, and every display converts and every
+// recorder compares what a drawing marks.
+struct arc_extent {
+  int x0, y0, x1, y1;  // absolute screen pixels, unclipped
+};
+
+arc_extent arc_box(const arc_context& a, int w) {
+  const arc_range& r = a.range;
+  double x0 = std::min(r.sx, r.ex) * a.rx, x1 = std::max(r.sx, r.ex) * a.rx;
+  double y0 = -std::max(r.sy, r.ey) * a.ry, y1 = -std::min(r.sy, r.ey) * a.ry;
+  for (int axis = 0; axis <= 1440; axis += 180) {  // 0, 90, 180, 270 degrees and on
+    if (axis <= r.from || axis >= r.to) continue;
+    switch (axis / 180 % 4) {
+      case 0:
+        x1 = a.rx;
+        break;
+      case 1:
+        y0 = -a.ry;
+        break;
+      case 2:
+        x0 = -a.rx;
+        break;
+      default:
+        y1 = a.ry;
+        break;
+    }
+  }
+  const int margin = w + 2;
+  return {a.cx + int(std::floor(x0)) - margin, a.cy + int(std::floor(y0)) - margin,
+          a.cx + int(std::ceil(x1)) + margin, a.cy + int(std::ceil(y1)) + margin};
+}
+
 }  // namespace
 
 void ellipse(int16_t x, int16_t y, int16_t start_angle, int16_t end_angle, int16_t xradius,
@@ -553,18 +581,16 @@ void ellipse(int16_t x, int16_t y, int16_t start_angle, int16_t end_angle, int16
     // The ring holds the thin outline but for a pixel at the tip of a very
     // narrow ellipse; drawing both keeps the thick arc a cover of the thin one.
     arc_drew = false;
-    arc_x0 = arc_y0 = INT_MAX;
-    arc_x1 = arc_y1 = INT_MIN;
     if (thick) arc_ring(a);  // radius 0: the 3 x 3 block around the centre
     arc_outline(a);
-    // A whole ellipse marks its box, clipped; a partial arc the box of its
-    // pixels.
-    if (arc_drew && a.range.full)
-      sink_widen(
-          std::max(a.cx - a.rx - w, int(a.clip.x0)), std::max(a.cy - a.ry - w, int(a.clip.y0)),
-          std::min(a.cx + a.rx + w, int(a.clip.x1)), std::min(a.cy + a.ry + w, int(a.clip.y1)));
-    else if (arc_drew)
-      sink_widen(arc_x0, arc_y0, arc_x1, arc_y1);
+    // The changed box, clipped: the ellipse's, or a partial arc's own.
+    if (arc_drew) {
+      const arc_extent b = a.range.full ? arc_extent{a.cx - a.rx - w, a.cy - a.ry - w,
+                                                     a.cx + a.rx + w, a.cy + a.ry + w}
+                                        : arc_box(a, w);
+      sink_widen(std::max<int>(b.x0, a.clip.x0), std::max<int>(b.y0, a.clip.y0),
+                 std::min<int>(b.x1, a.clip.x1), std::min<int>(b.y1, a.clip.y1));
+    }
   }
   sink_end();
 }

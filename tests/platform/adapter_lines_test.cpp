@@ -329,6 +329,47 @@ TEST_F(adapter_on, an_arc_is_the_full_ellipse_within_its_range_of_angles) {
   pc::setlinestyle(pc::ADAPTER_LINE_SOLID, 0, pc::ADAPTER_THIN);
 }
 
+// A partial arc marks a box around its own pixels, not its ellipse's: every
+// pixel it draws lies inside, and a short arc of a large circle marks a
+// small part of the circle's box.
+TEST_F(adapter_on, a_partial_arc_marks_the_box_of_its_own_pixels) {
+  pc::setcolor(0);
+  const struct {
+    int16_t cx, cy, start, end, rx, ry, thickness;
+  } arcs[] = {
+      {320, 240, -45, 45, 150, 150, pc::ADAPTER_THIN},
+      {320, 240, -83, 83, 200, 200, pc::ADAPTER_THICK},
+      {320, 240, 80, 100, 200, 60, pc::ADAPTER_THIN},
+      {320, 240, 170, 370, 90, 180, pc::ADAPTER_THICK},
+      {320, 240, 359, 1, 100, 100, pc::ADAPTER_THIN},
+      {320, 240, 45, 315, 100, 40, pc::ADAPTER_THIN},
+      {320, 240, 0, 90, 1, 1, pc::ADAPTER_THICK},
+      {320, 240, 200, 250, 0, 6, pc::ADAPTER_THIN},
+      {30320, 240, 175, 185, 30000, 30000, pc::ADAPTER_THICK},  // far beyond 16 bits at its right
+  };
+  for (const auto& c : arcs) {
+    pc::setlinestyle(pc::ADAPTER_LINE_SOLID, 0, c.thickness);
+    pc::setfillstyle(pc::ADAPTER_FILL_SOLID, 7);
+    pc::bar(0, 0, 639, 479);
+    const pc::display_rect box =
+        marked_by([&] { pc::ellipse(c.cx, c.cy, c.start, c.end, c.rx, c.ry); });
+    int drawn = 0;
+    for (int y = 0; y < 480; ++y)
+      for (int x = 0; x < 640; ++x)
+        if (px(x, y) == 0) {
+          ++drawn;
+          ASSERT_TRUE(x >= box.x0 && x <= box.x1 && y >= box.y0 && y <= box.y1)
+              << c.start << ".." << c.end << " r " << c.rx << "," << c.ry << ": " << x << "," << y
+              << " outside " << box.x0 << "," << box.y0 << " .. " << box.x1 << "," << box.y1;
+        }
+    EXPECT_GT(drawn, 0) << c.start << ".." << c.end;
+  }
+  pc::setlinestyle(pc::ADAPTER_LINE_SOLID, 0, pc::ADAPTER_THIN);
+  pc::bar(0, 0, 639, 479);
+  const pc::display_rect quarter = marked_by([] { pc::ellipse(320, 240, 0, 45, 150, 150); });
+  EXPECT_LE((quarter.x1 - quarter.x0 + 1) * (quarter.y1 - quarter.y0 + 1), 301 * 301 / 8);
+}
+
 TEST_F(adapter_on, thick_arcs_are_three_pixels_wide_without_holes) {
   pc::setcolor(0);
   pc::setlinestyle(pc::ADAPTER_LINE_SOLID, 0, pc::ADAPTER_THICK);
