@@ -136,6 +136,29 @@ void solid_steps(int64_t count, int& m_io, int& n_io, int64_t& rem_io, const lin
   int m = m_io, n = n_io;
   int64_t rem = rem_io;
   const int m_step = l.m_step, n_step = l.n_step;
+  if (inc == 0) {
+    // A line along an axis (the lesson's wave fronts): n stays, and the
+    // pixels lie a fixed stride apart.
+    const ptrdiff_t stride = (STEEP ? ADAPTER_SCREEN_WIDTH : 1) * m_step;
+    uint8_t* p = STEEP ? &adapter_fb[m][n] : &adapter_fb[n][m];
+    for (int64_t i = 0; i < count; ++i, p += stride) {
+      if (XOR) {
+        p[0] ^= color;
+        if (THICK) {
+          p[-side] ^= color;
+          p[side] ^= color;
+        }
+      } else {
+        p[0] = color;
+        if (THICK) {
+          p[-side] = color;
+          p[side] = color;
+        }
+      }
+    }
+    m_io = m + int(count) * m_step;
+    return;
+  }
   for (int64_t i = 0; i < count; ++i) {
     uint8_t* p = STEEP ? &adapter_fb[m][n] : &adapter_fb[n][m];
     if (XOR) {
