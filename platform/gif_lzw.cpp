@@ -18,6 +18,7 @@
 
 #include <bit>
 #include <cstring>
+#include <memory>
 
 namespace pc {
 
@@ -68,7 +69,15 @@ struct walk_memo {
 };
 
 walk_memo memo;
-std::vector<uint8_t> stream;  // room for the code stream before sub-block framing
+// Room for the code stream before sub-block framing, left uninitialised: a
+// frame uses little of the room its pixels could need, and clearing the
+// room of a whole screen would touch half a megabyte.
+struct stream_room {
+  std::unique_ptr<uint8_t[]> bytes;
+  size_t size = 0;
+};
+
+stream_room stream;
 
 // The state of one image's coding, a local so that the compiler may keep
 // it in registers across the byte stores.
@@ -175,8 +184,11 @@ const uint8_t* walk(const uint8_t* p, const uint8_t* const stop, uint32_t* w) {
 void gif_lzw_encode(const uint8_t* pixels, size_t count, std::vector<uint8_t>* out) {
   // At most a code a pixel, a clear code every 4000 codes, 12 bits each.
   const size_t most = (count + count / 4000 + 8) * 3 / 2 + 16;
-  if (stream.size() < most) stream.resize(most);  // grown only: no clearing per image
-  lzw_coder z{stream.data()};
+  if (stream.size < most) {  // grown only
+    stream.bytes.reset(new uint8_t[most]);
+    stream.size = most;
+  }
+  lzw_coder z{stream.bytes.get()};
   z.next = table.next;
   z.start_table();
   z.put(CLEAR);
@@ -232,13 +244,13 @@ void gif_lzw_encode(const uint8_t* pixels, size_t count, std::vector<uint8_t>* o
   z.put(END);
   for (; z.acc_bits > 0; z.acc_bits -= 8, z.acc >>= 8) *z.out++ = uint8_t(z.acc);
   table.next = z.next;
-  const size_t used = size_t(z.out - stream.data());
+  const size_t used = size_t(z.out - stream.bytes.get());
 
   out->push_back(GIF_LZW_ROOT_BITS);
   for (size_t at = 0; at < used; at += 255) {
     const size_t n = std::min<size_t>(255, used - at);
     out->push_back(uint8_t(n));
-    out->insert(out->end(), stream.begin() + long(at), stream.begin() + long(at + n));
+    out->insert(out->end(), stream.bytes.get() + at, stream.bytes.get() + at + n);
   }
   out->push_back(0);
 }

@@ -50,6 +50,7 @@ struct gif_state {
   std::vector<uint8_t> pixels;      // the pending frame's box as written
   std::vector<uint8_t> out;         // bytes of the frame being written
   std::vector<display_rect> rects;  // a present's rectangles, clipped, none empty
+  char file_buffer[64 << 10];       // the file's, while it is open
   int16_t first[H] = {};            // per row of the pending box: its first and last
   int16_t last[H] = {};             // change, or first > last for none
   int16_t taken_x0[H] = {};         // per row: the columns taken from the screen since
@@ -456,6 +457,9 @@ bool gif_begin(int fd, const uint8_t* screen, uint64_t t_ns) {
     close(fd);
     return false;
   }
+  // Frames are a few kilobytes each: one write for many of them, not a
+  // write for each.
+  std::setvbuf(g.file, g.file_buffer, _IOFBF, sizeof g.file_buffer);
   g.failed = false;
   g.out.clear();
   gif_repeat_forget();
