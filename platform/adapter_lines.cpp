@@ -32,9 +32,11 @@ struct pixel_sink {
 
 pixel_sink sink;
 
-// XOR mode: 1 where the primitive in progress has toggled the pixel; all 0
-// between primitives (sink_end clears what pixels lists).
-uint8_t toggled[ADAPTER_SCREEN_HEIGHT * ADAPTER_SCREEN_WIDTH];
+// XOR mode: a bit a pixel, set where the primitive in progress has toggled
+// it; all 0 between primitives (sink_end clears what pixels lists). Bits,
+// not bytes: the lines of a primitive lie all over the screen, and a byte a
+// pixel touched a page for every few of them.
+uint8_t toggled[ADAPTER_SCREEN_HEIGHT * ADAPTER_SCREEN_WIDTH / 8];
 
 void sink_begin(bool xor_mode, bool several = false) {
   sink.xor_mode = xor_mode;
@@ -61,15 +63,16 @@ inline void sink_write(int x, int y) {
   }
   if (sink.several) {
     const uint32_t p = uint32_t(y) * ADAPTER_SCREEN_WIDTH + uint32_t(x);
-    if (toggled[p]) return;
-    toggled[p] = 1;
+    const uint8_t bit = uint8_t(1u << (p & 7));
+    if (toggled[p >> 3] & bit) return;
+    toggled[p >> 3] |= bit;
     sink.pixels.push_back(p);
   }
   adapter_fb[y][x] ^= sink.color;
 }
 
 void sink_end() {
-  for (uint32_t p : sink.pixels) toggled[p] = 0;
+  for (uint32_t p : sink.pixels) toggled[p >> 3] = 0;
   if (sink.x0 <= sink.x1) display_mark(sink.x0, sink.y0, sink.x1, sink.y1);
 }
 

@@ -1,38 +1,53 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The lesson's scenes animate in cycles: of its 464 frames, 255 repeat an
-// earlier frame pixel for pixel, half of all the pixels coded, nearly all of
-// them within the last 37 frames coded. Coding costs about a nanosecond a
-// pixel; finding a repeat, a hash at memory speed and one comparison.
+// earlier frame pixel for pixel, half of all the pixels coded, each within
+// the last 21 frames coded. Coding costs about a nanosecond a pixel; finding
+// a repeat, a hash at memory speed and one comparison.
 #include "platform/gif_repeats.h"
 
 #include <cstring>
+
+#include "platform/huge_buffer.h"
 
 namespace pc {
 
 namespace {
 
 // Small images cost less to code than to look up and keep; large ones are
-// a scene's change or a new panel, seldom the same twice, and keeping them
-// would cost fresh memory.
+// a scene's change or a new panel, seldom the same twice.
 constexpr size_t LEAST_PIXELS = 4096;
 constexpr size_t MOST_PIXELS = 65536;
-// Images kept. Their storage is used again in turn, so that keeping costs
-// no fresh memory once the slots have grown.
+// Images kept, each slot used again in turn.
 constexpr int SLOTS = 32;
 
 struct kept_image {
   bool used = false;
   uint64_t hash = 0;
-  std::vector<uint8_t> pixels;
+  size_t count = 0;  // pixels, kept in the slot's part of the arena
   std::vector<uint8_t> codes;
 };
+
+// The slots' pixels lie in one arena of a huge page, taken once: keeping
+// fresh pixels in 512 small pages cost more page faults than copying them.
+constexpr size_t ARENA_BYTES = SLOTS * MOST_PIXELS;
+static_assert(ARENA_BYTES == HUGE_PAGE_BYTES, "one huge page");
 
 struct repeat_state {
   kept_image slot[SLOTS];
   int next = 0;  // the slot the next image takes: the one kept longest
+  huge_buffer arena{nullptr, &std::free};
+  bool no_arena = false;  // it could not be had: nothing is kept
 };
 
 repeat_state r;
+
+uint8_t* slot_pixels(int k) {
+  if (!r.arena && !r.no_arena) {
+    r.arena = huge_buffer_take(ARENA_BYTES);
+    r.no_arena = !r.arena;
+  }
+  return r.arena ? r.arena.get() + size_t(k) * MOST_PIXELS : nullptr;
+}
 
 // Four independent lanes, so that the multiplications do not wait on each
 // other; equal pixels give equal hashes, which is all a look-up needs.
@@ -57,9 +72,10 @@ const std::vector<uint8_t>* gif_repeat_find(const uint8_t* pixels, size_t count,
   if (count < LEAST_PIXELS || count > MOST_PIXELS) return nullptr;
   *hash = hash_of(pixels, count);
   for (int k = 1; k <= SLOTS; ++k) {  // the newest first: repeats come soon
-    const kept_image& s = r.slot[(r.next - k + SLOTS) % SLOTS];
-    if (s.used && s.hash == *hash && s.pixels.size() == count &&
-        std::memcmp(s.pixels.data(), pixels, count) == 0)
+    const int at = (r.next - k + SLOTS) % SLOTS;
+    const kept_image& s = r.slot[at];
+    if (s.used && s.hash == *hash && s.count == count &&
+        std::memcmp(slot_pixels(at), pixels, count) == 0)
       return &s.codes;
   }
   return nullptr;
@@ -68,10 +84,13 @@ const std::vector<uint8_t>* gif_repeat_find(const uint8_t* pixels, size_t count,
 void gif_repeat_keep(uint64_t hash, const uint8_t* pixels, size_t count, const uint8_t* codes,
                      size_t code_bytes) {
   if (count < LEAST_PIXELS || count > MOST_PIXELS) return;
+  uint8_t* const to = slot_pixels(r.next);
+  if (to == nullptr) return;
   kept_image& s = r.slot[r.next];
   s.used = true;
   s.hash = hash;
-  s.pixels.assign(pixels, pixels + count);
+  s.count = count;
+  std::memcpy(to, pixels, count);
   s.codes.assign(codes, codes + code_bytes);
   r.next = (r.next + 1) % SLOTS;
 }

@@ -17,6 +17,7 @@
 #include "platform/adapter.h"
 #include "platform/gif_lzw.h"
 #include "platform/gif_repeats.h"
+#include "platform/huge_buffer.h"
 
 namespace pc {
 
@@ -38,16 +39,21 @@ constexpr uint8_t NOT_SHOWN = 0xFF;  // before the first frame: no colour
 // Bytes after the last row of the pictures kept, so that sixteen pixels may be
 // compared from any pixel on.
 constexpr size_t SLACK = 16;
+constexpr size_t PICTURE_BYTES = size_t(W) * H + SLACK;
 
 struct gif_state {
-  FILE* file = nullptr;             // null before gif_begin and after gif_end
-  bool failed = false;              // some write went wrong
-  char error[200] = "";             // why, for the message
-  display_rect box = {};            // the pending frame's rectangle; it waits for its delay
-  uint64_t start_cs = 0;            // when the pending frame is first shown
-  std::vector<uint8_t> base;        // the picture before the pending frame
-  std::vector<uint8_t> shown;       // the picture with it
-  std::vector<uint8_t> pixels;      // the pending frame's box as written
+  FILE* file = nullptr;   // null before gif_begin and after gif_end
+  bool failed = false;    // some write went wrong
+  char error[200] = "";   // why, for the message
+  display_rect box = {};  // the pending frame's rectangle; it waits for its delay
+  uint64_t start_cs = 0;  // when the pending frame is first shown
+  // The picture before the pending frame, the picture with it, and the
+  // pending frame's box as written, each with SLACK after it, in one buffer
+  // of huge pages: each is touched whole.
+  huge_buffer pictures{nullptr, &std::free};
+  uint8_t* base = nullptr;
+  uint8_t* shown = nullptr;
+  uint8_t* pixels = nullptr;
   std::vector<uint8_t> out;         // bytes of the frame being written
   std::vector<display_rect> rects;  // a present's rectangles, clipped, none empty
   char file_buffer[64 << 10];       // the file's, while it is open
@@ -190,7 +196,7 @@ bool differs(const uint8_t* screen, const display_rect& r) {
   const int w = r.x1 - r.x0 + 1;
   for (int y = r.y0; y <= r.y1; ++y) {
     const uint8_t* a = screen + y * W + r.x0;
-    const uint8_t* b = g.shown.data() + y * W + r.x0;
+    const uint8_t* b = g.shown + y * W + r.x0;
     if (w <= 8) {
       for (int x = 0; x < w; ++x)
         if (a[x] != b[x]) return true;
@@ -221,9 +227,9 @@ void take(const uint8_t* screen, const display_rect* rects, int count) {
       g.taken_x0[y] = std::min(g.taken_x0[y], x0);
       g.taken_x1[y] = std::max(g.taken_x1[y], x1);
       if (n == 8)
-        std::memcpy(g.shown.data() + y * W + x0, screen + y * W + x0, 8);
+        std::memcpy(g.shown + y * W + x0, screen + y * W + x0, 8);
       else
-        std::memcpy(g.shown.data() + y * W + x0, screen + y * W + x0, n);
+        std::memcpy(g.shown + y * W + x0, screen + y * W + x0, n);
     }
   }
 }
@@ -242,8 +248,8 @@ void forget_taken(int y0, int y1) {
 bool narrow_to_changes(display_rect* b) {
   int left = W, right = -1, top = H, bottom = -1;
   for (int y = b->y0; y <= b->y1; ++y) {
-    const uint8_t* a = g.shown.data() + y * W;
-    const uint8_t* c = g.base.data() + y * W;
+    const uint8_t* a = g.shown + y * W;
+    const uint8_t* c = g.base + y * W;
     int first, last;
     if (g.taken_x0[y] > g.taken_x1[y] ||
         !row_differences(a, c, g.taken_x0[y], g.taken_x1[y], &first, &last)) {
@@ -408,11 +414,10 @@ void write_pending(uint64_t delay_cs) {
   if (!any) b = {b.x0, b.y0, b.x0, b.y0};
   const int w = b.x1 - b.x0 + 1, h = b.y1 - b.y0 + 1;
   const size_t count = size_t(w) * size_t(h);
-  g.pixels.resize(count + SLACK);
-  uint8_t* to = g.pixels.data();
+  uint8_t* to = g.pixels;
   for (int y = b.y0; y <= b.y1; ++y, to += w) {
-    uint8_t* base = g.base.data() + y * W;
-    const uint8_t* shown = g.shown.data() + y * W;
+    uint8_t* base = g.base + y * W;
+    const uint8_t* shown = g.shown + y * W;
     if (g.repaint) {
       std::memcpy(to, shown + b.x0, size_t(w));
       std::memcpy(base + b.x0, shown + b.x0, size_t(w));
@@ -430,12 +435,12 @@ void write_pending(uint64_t delay_cs) {
   put_control(std::min(delay_cs, MAX_DELAY_CS));
   put_image(b, own_colors ? g.palette : nullptr);
   uint64_t hash;
-  if (const std::vector<uint8_t>* codes = gif_repeat_find(g.pixels.data(), count, &hash)) {
+  if (const std::vector<uint8_t>* codes = gif_repeat_find(g.pixels, count, &hash)) {
     put_bytes(codes->data(), codes->size());
   } else {
     const size_t at = g.out.size();
-    gif_lzw_encode(g.pixels.data(), count, &g.out);
-    gif_repeat_keep(hash, g.pixels.data(), count, g.out.data() + at, g.out.size() - at);
+    gif_lzw_encode(g.pixels, count, &g.out);
+    gif_repeat_keep(hash, g.pixels, count, g.out.data() + at, g.out.size() - at);
   }
   // A picture that stands longer than one delay can say goes on in frames
   // that change nothing.
@@ -456,6 +461,18 @@ bool gif_begin(int fd, const uint8_t* screen, uint64_t t_ns) {
     std::snprintf(g.error, sizeof g.error, "%s", std::strerror(errno));
     close(fd);
     return false;
+  }
+  if (!g.pictures) {
+    g.pictures = huge_buffer_take(3 * PICTURE_BYTES);
+    if (!g.pictures) {
+      std::snprintf(g.error, sizeof g.error, "%s", std::strerror(ENOMEM));
+      std::fclose(g.file);
+      g.file = nullptr;
+      return false;
+    }
+    g.base = g.pictures.get();
+    g.shown = g.base + PICTURE_BYTES;
+    g.pixels = g.shown + PICTURE_BYTES;
   }
   // Frames are a few kilobytes each: one write for many of them, not a
   // write for each.
@@ -481,8 +498,7 @@ bool gif_begin(int fd, const uint8_t* screen, uint64_t t_ns) {
   put_bytes(loop, sizeof loop);
   flush_out();
   if (g.failed) std::snprintf(g.error, sizeof g.error, "%s", std::strerror(errno));
-  g.base.assign(size_t(W) * H + SLACK, NOT_SHOWN);
-  g.shown.resize(size_t(W) * H + SLACK);
+  std::memset(g.base, NOT_SHOWN, PICTURE_BYTES);
   g.box = {0, 0, W - 1, H - 1};
   forget_taken(0, H - 1);
   take(screen, &g.box, 1);
