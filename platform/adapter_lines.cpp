@@ -536,9 +536,14 @@ void arc_ring(const arc_context& a) {
     // Only the part of the row inside the clip box is walked (huge radii).
     const int from = std::max(inner + 1, std::min(a.clip.x0 - a.cx, a.cx - a.clip.x1));
     const int to = std::min(outer, std::max(a.clip.x1 - a.cx, a.cx - a.clip.x0));
+    // The row's two halves lie in one quadrant each; one holding none of
+    // the arc is passed by, but for the centre.
+    const int right = arc_quadrant(0, oy), left = right | 1;
+    const bool right_on = a.range.quadrant[right] != arc_side::none;
+    const bool left_on = a.range.quadrant[left] != arc_side::none;
     for (int ox = from; ox <= to; ++ox) {
-      arc_put(a, ox, oy);
-      if (ox != 0) arc_put(a, -ox, oy);
+      if (right_on || (ox == 0 && oy == 0)) arc_put_in(a, ox, oy, right);
+      if (ox != 0 && left_on) arc_put_in(a, -ox, oy, left);
     }
   }
 }
