@@ -40,9 +40,10 @@ struct lzw_table {
   uint16_t prefix[MAX_CODES] = {};  // the string a code extends, to undo child[]
   uint8_t last[MAX_CODES] = {};     // the pixel it extends it by
   uint16_t run_code[GIF_LZW_PIXELS][MAX_CODES + 1] = {};  // run_code[p][n]: the code of n pixels p
-  uint32_t next = FIRST_FREE;                             // the next code to assign
+  uint32_t next = 0;  // the next code to assign; 0 before the first image
 };
 
+// All zero at first, so that the tables take no room in the program file.
 lzw_table table;
 
 // Where the table leads from a code over eight pixels, where it had all
@@ -57,7 +58,7 @@ struct walk_memo {
   };
   static constexpr int SLOT_BITS = 12;
   entry slot[1 << SLOT_BITS] = {};
-  uint32_t table_number = 1;  // 0 is no table: the tag of an empty slot
+  uint32_t table_number = 0;  // from 1 on; 0 is no table, the tag of an empty slot
 
   static size_t slot_of(uint64_t pixels, uint32_t code) {
     return size_t((pixels * 0x9E3779B97F4A7C15u) >> (64 - SLOT_BITS) ^ code);
@@ -65,6 +66,7 @@ struct walk_memo {
   void new_table() {
     if (++table_number < (1u << (32 - MAX_BITS))) return;
     *this = {};  // the numbers wrapped: old entries must not come back to life
+    table_number = 1;
   }
 };
 
