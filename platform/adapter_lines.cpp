@@ -130,6 +130,24 @@ inline void line_pixel(bool steep, int major, int minor) {
     sink_write(major, minor);
 }
 
+// The pixels of one step at p, widened to its neighbours side away when thick.
+template <bool XOR, bool THICK>
+inline void step_pixels(uint8_t* p, ptrdiff_t side, uint8_t color) {
+  if (XOR) {
+    p[0] ^= color;
+    if (THICK) {
+      p[-side] ^= color;
+      p[side] ^= color;
+    }
+  } else {
+    p[0] = color;
+    if (THICK) {
+      p[-side] = color;
+      p[side] = color;
+    }
+  }
+}
+
 // Steps of a solid line whose pixels all lie inside the clip box.
 template <bool XOR, bool STEEP, bool THICK>
 void solid_steps(int64_t count, int& m_io, int& n_io, int64_t& rem_io, const line_walk& l,
@@ -144,39 +162,12 @@ void solid_steps(int64_t count, int& m_io, int& n_io, int64_t& rem_io, const lin
     // pixels lie a fixed stride apart.
     const ptrdiff_t stride = (STEEP ? ADAPTER_SCREEN_WIDTH : 1) * m_step;
     uint8_t* p = STEEP ? &adapter_fb[m][n] : &adapter_fb[n][m];
-    for (int64_t i = 0; i < count; ++i, p += stride) {
-      if (XOR) {
-        p[0] ^= color;
-        if (THICK) {
-          p[-side] ^= color;
-          p[side] ^= color;
-        }
-      } else {
-        p[0] = color;
-        if (THICK) {
-          p[-side] = color;
-          p[side] = color;
-        }
-      }
-    }
+    for (int64_t i = 0; i < count; ++i, p += stride) step_pixels<XOR, THICK>(p, side, color);
     m_io = m + int(count) * m_step;
     return;
   }
   for (int64_t i = 0; i < count; ++i) {
-    uint8_t* p = STEEP ? &adapter_fb[m][n] : &adapter_fb[n][m];
-    if (XOR) {
-      p[0] ^= color;
-      if (THICK) {
-        p[-side] ^= color;
-        p[side] ^= color;
-      }
-    } else {
-      p[0] = color;
-      if (THICK) {
-        p[-side] = color;
-        p[side] = color;
-      }
-    }
+    step_pixels<XOR, THICK>(STEEP ? &adapter_fb[m][n] : &adapter_fb[n][m], side, color);
     m += m_step;
     rem += inc;
     if (rem >= den) {
