@@ -90,6 +90,34 @@ TEST_F(buttons_on, second_init_allocates_nothing_and_keeps_the_buttons) {
   EXPECT_EQ(mouse_handler.slots[1].routine, button_mouse_event) << "the event routine again";
 }
 
+// After gend and a new start, the hot and the armed button of the first
+// start are indexes past a smaller table; the pointer's next move read and
+// wrote through them.
+TEST(button_init_order, a_new_start_with_fewer_buttons_forgets_the_hot_and_armed_ones) {
+  start_buttons(10);
+  for (int i = 0; i < 6; ++i) define_button(X1, Y1 + 40 * i, X2, Y2 + 40 * i);
+  mouse_at(X1 + 10, Y1 + 40 * 4 + 10);
+  mouse_at(X1 + 10, Y1 + 40 * 4 + 10, 1);  // down on the fifth
+  mouse_at(X1 + 10, Y1 + 40 * 5 + 10, 1);  // held onto the sixth: the fifth is armed
+  ASSERT_EQ(button_data.hot, 5);
+  ASSERT_EQ(button_data.armed, 4);
+
+  gend();
+  ginit("", TARVELIN_VERSION_TAG, 1);
+  gviewport(0, 0, 639, 479);
+  gwindow(0, 639, 479, 0);
+  mouse_init();
+  button_init(2, 1024, 8192);
+  EXPECT_EQ(button_data.hot, -1);
+  EXPECT_EQ(button_data.armed, -1);
+  mouse_goto(float(X1 + 10), float(Y1 + 40 * 5 + 10));
+  mouse_at(X1 + 10, Y1 + 40 * 4 + 10, 0);
+  EXPECT_THAT(drain_queue(), ::testing::IsEmpty());
+  EXPECT_EQ(define_button(X1, Y1, X2, Y2), 1);
+  mouse_at(X1 + 10, Y1 + 10);
+  EXPECT_EQ(button_data.hot, 0);
+}
+
 TEST(button_slots, too_many_buttons_and_the_lowest_free_slot_reused) {
   start_buttons(2);
   EXPECT_EQ(define_button(X1, Y1, X2, Y2), 1);

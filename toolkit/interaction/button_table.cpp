@@ -86,6 +86,11 @@ void button_init(int16_t max_buttons, int16_t stack_size, int16_t buffer_size) {
   const size_t slots = max_buttons > 0 ? size_t(max_buttons) : 1;
   button_data.table = static_cast<button_record*>(allocate(slots * sizeof(button_record)));
   button_data.count = max_buttons;
+  // Indexes and handles of the old table mean nothing in the new one, which
+  // may be smaller: no hot or armed button, no event queued for one.
+  button_data.hot = -1;
+  button_data.armed = -1;
+  button_data.read_index = button_data.write_index;
 
   button_data.stack_size = uint16_t(uint16_t(stack_size) & 0xFFFE);
   button_data.stack = static_cast<uint8_t*>(allocate(size_t(button_data.stack_size) + 2));
