@@ -182,6 +182,19 @@ TEST_F(graphics_on, gviewport_recomputes_the_window_so_points_stay_put) {
   }
 }
 
+// The new window is stored as floats, and the scales are taken from those
+// stored values, not from the doubles they were rounded from; an optimiser
+// that kept the doubles (GCC 12 at -O3 did) moved bars by a row.
+TEST_F(graphics_on, gviewport_scales_come_from_the_stored_window) {
+  gviewport(2, 0, 639, 479);
+  gwindow(0.0f, 4.0f / 3.0f, 0.0f, 1.0f);
+  gviewport(261, 73, 558, 170);
+  EXPECT_EQ(gstate.scale_x, 477.750061f);
+  EXPECT_EQ(gstate.scale_y, -478.999969f);
+  EXPECT_EQ(gstate.scale_x, float(297 / (double(gstate.win_xmax) - double(gstate.win_xmin))));
+  EXPECT_EQ(gstate.scale_y, float(-97 / (double(gstate.win_ymax) - double(gstate.win_ymin))));
+}
+
 TEST_F(graphics_on, pixel_distances_in_world_units) {
   // ginit's window 0..1 over 480 rows: y grows upwards.
   EXPECT_NEAR(gdy(10), -0.0209, 1e-4);

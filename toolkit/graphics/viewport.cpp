@@ -16,11 +16,21 @@ int16_t low16(double whole) {
   return int16_t(uint16_t(uint64_t(int64_t(whole))));
 }
 
+// World values, scales and the t of a conversion are single precision, and
+// rounding to it is part of the result. g++ 12 compiles C++ with excess
+// precision "fast", under which a cast to float may be left out: at -O3 its
+// vectoriser took gviewport's window spans from the unrounded doubles. A
+// volatile float is the one rounding no optimiser may drop.
+float single(double value) {
+  volatile float rounded = float(value);
+  return rounded;
+}
+
 // t is rounded to float first, as the stored coordinates are floats; halves
 // then go away from zero so that the mapping is symmetric about the window's
 // edge.
 int16_t to_device(float world, float origin, float scale) {
-  const float t = float((double(world) - double(origin)) * double(scale));
+  const float t = single((double(world) - double(origin)) * double(scale));
   return low16(t >= 0.0f ? std::trunc(double(t) + 0.5) : std::trunc(double(t) - 0.5));
 }
 
@@ -53,12 +63,12 @@ int16_t _gxpixels(float distance) {
 
 float gdx(int16_t n) {
   _gcheck();
-  return float(n / double(gstate.scale_x));
+  return single(n / double(gstate.scale_x));
 }
 
 float gdy(int16_t n) {
   _gcheck();
-  return float(n / double(gstate.scale_y));
+  return single(n / double(gstate.scale_y));
 }
 
 void gwindow(float xmin, float xmax, float ymin, float ymax) {
@@ -68,8 +78,8 @@ void gwindow(float xmin, float xmax, float ymin, float ymax) {
   gstate.win_ymin = ymin;
   gstate.win_ymax = ymax;
   // Spans, not counts: the window's edges fall on the edge pixels' centres.
-  gstate.scale_x = float((gstate.vp_right - gstate.vp_left) / (double(xmax) - double(xmin)));
-  gstate.scale_y = float((gstate.vp_top - gstate.vp_bottom) / (double(ymax) - double(ymin)));
+  gstate.scale_x = single((gstate.vp_right - gstate.vp_left) / (double(xmax) - double(xmin)));
+  gstate.scale_y = single((gstate.vp_top - gstate.vp_bottom) / (double(ymax) - double(ymin)));
 }
 
 void gviewport(int16_t left, int16_t top, int16_t right, int16_t bottom) {
@@ -81,10 +91,10 @@ void gviewport(int16_t left, int16_t top, int16_t right, int16_t bottom) {
   // The new window keeps every world point on the screen pixel it had.
   const double scale_x = gstate.scale_x;
   const double scale_y = gstate.scale_y;
-  const float xmin = float((left - gstate.vp_left) / scale_x + double(gstate.win_xmin));
-  const float xmax = float((right - gstate.vp_left) / scale_x + double(gstate.win_xmin));
-  const float ymin = float((bottom - gstate.vp_bottom) / scale_y + double(gstate.win_ymin));
-  const float ymax = float((top - gstate.vp_bottom) / scale_y + double(gstate.win_ymin));
+  const float xmin = single((left - gstate.vp_left) / scale_x + double(gstate.win_xmin));
+  const float xmax = single((right - gstate.vp_left) / scale_x + double(gstate.win_xmin));
+  const float ymin = single((bottom - gstate.vp_bottom) / scale_y + double(gstate.win_ymin));
+  const float ymax = single((top - gstate.vp_bottom) / scale_y + double(gstate.win_ymin));
 
   gstate.vp_left = left;
   gstate.vp_right = right;
@@ -112,13 +122,13 @@ void gviewport43() {
 float _gsync_x() {
   _gcheck();
   const int16_t x = pc::getx();
-  if (_gdevx(gstate.cur_x) != x) gstate.cur_x = float(_gworldx(x));
+  if (_gdevx(gstate.cur_x) != x) gstate.cur_x = single(_gworldx(x));
   return gstate.cur_x;
 }
 
 float _gsync_y() {
   _gcheck();
   const int16_t y = pc::gety();
-  if (_gdevy(gstate.cur_y) != y) gstate.cur_y = float(_gworldy(y));
+  if (_gdevy(gstate.cur_y) != y) gstate.cur_y = single(_gworldy(y));
   return gstate.cur_y;
 }
