@@ -1,15 +1,10 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Random mouse event streams into the button machinery, mixed with what a
 // program does between events (reading the queue, freezing, inverting,
-// removing). After every step the machinery's invariants must hold: at most
-// 49 events queued, the hot and the armed button each none or one button in
-// use, and the guard words beside the event stack and the scratch buffer
-// untouched; the address sanitizer watches every other byte.
+// removing). After every step the machinery's invariants must hold
+// (fuzz_check_buttons); the address sanitizer watches every other byte.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 
 #include "fuzz/fuzz_harness.h"
 #include "platform/adapter.h"
@@ -17,45 +12,11 @@
 #include "platform/interrupts.h"
 #include "toolkit/graphics/graphics.h"
 #include "toolkit/interaction/buttons.h"
-#include "toolkit/interaction/buttons_internal.h"
 #include "toolkit/interaction/mouse.h"
 
 namespace {
 
 constexpr int MAX_STEPS = 400;
-
-[[noreturn]] void broken(const char* what, int step) {
-  std::fprintf(stderr, "fuzz: after step %d: %s (hot %d, armed %d, read %d, write %d)\n", step,
-               what, button_data.hot, button_data.armed, button_data.read_index,
-               button_data.write_index);
-  std::abort();
-}
-
-bool guard_intact(const uint8_t* at) {
-  uint16_t word;
-  std::memcpy(&word, at, sizeof word);
-  return word == BUTTON_GUARD_WORD;
-}
-
-bool names_a_button(int16_t index) {
-  if (index == -1) return true;
-  return index >= 0 && index < button_data.count &&
-         (button_data.table[index].status & BUTTON_IN_USE) != 0;
-}
-
-void check(int step) {
-  const button_machinery& b = button_data;
-  if (b.read_index < 0 || b.read_index >= BUTTON_QUEUE_SIZE || b.write_index < 0 ||
-      b.write_index >= BUTTON_QUEUE_SIZE)
-    broken("a queue index outside the ring", step);
-  const int queued = (b.write_index - b.read_index + BUTTON_QUEUE_SIZE) % BUTTON_QUEUE_SIZE;
-  if (queued > BUTTON_QUEUE_SIZE - 1) broken("more than 49 events queued", step);
-  if (!names_a_button(b.hot)) broken("the hot button is not a button in use", step);
-  if (!names_a_button(b.armed)) broken("the armed button is not a button in use", step);
-  if (b.stack != nullptr && !guard_intact(b.stack)) broken("the event stack's guard word", step);
-  if (b.buffer != nullptr && !guard_intact(b.buffer + b.buffer_size))
-    broken("the scratch buffer's guard word", step);
-}
 
 int16_t callback_result = 0;
 int16_t on_button(int16_t, int16_t) { return callback_result; }
@@ -78,7 +39,7 @@ void events(fuzz_input& in) {
   callback_result = in.in(0, 1);
   const int buttons = in.in(1, 8);
   for (int i = 0; i < buttons; ++i) define_one(in);
-  check(0);
+  fuzz_check_buttons(0);
   int16_t frozen = 0;
   for (int step = 1; step <= MAX_STEPS && !in.done(); ++step) {
     const uint8_t what = in.byte();
@@ -103,11 +64,11 @@ void events(fuzz_input& in) {
     } else {
       pc::safe_point();
     }
-    check(step);
+    fuzz_check_buttons(step);
   }
   if (frozen) button_freeze(0);
   pc::safe_point();
-  check(MAX_STEPS + 1);
+  fuzz_check_buttons(MAX_STEPS + 1);
 }
 
 }  // namespace

@@ -3,12 +3,14 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "platform/interrupts.h"
 #include "platform/runtime.h"
 #include "support/resets.h"
 #include "toolkit/graphics/graphics.h"
+#include "toolkit/interaction/buttons_internal.h"
 
 namespace {
 
@@ -104,7 +106,40 @@ void check_end(int status) {
   wrong_end(status, "no documented fatal message before it");
 }
 
+[[noreturn]] void broken(const char* what, int step) {
+  std::fprintf(stderr, "fuzz: after step %d: %s (hot %d, armed %d, read %d, write %d)\n", step,
+               what, button_data.hot, button_data.armed, button_data.read_index,
+               button_data.write_index);
+  std::abort();
+}
+
+bool guard_intact(const uint8_t* at) {
+  uint16_t word;
+  std::memcpy(&word, at, sizeof word);
+  return word == BUTTON_GUARD_WORD;
+}
+
+bool names_a_button(int16_t index) {
+  if (index == -1) return true;
+  return index >= 0 && index < button_data.count &&
+         (button_data.table[index].status & BUTTON_IN_USE) != 0;
+}
+
 }  // namespace
+
+void fuzz_check_buttons(int step) {
+  const button_machinery& b = button_data;
+  if (b.read_index < 0 || b.read_index >= BUTTON_QUEUE_SIZE || b.write_index < 0 ||
+      b.write_index >= BUTTON_QUEUE_SIZE)
+    broken("a queue index outside the ring", step);
+  const int queued = (b.write_index - b.read_index + BUTTON_QUEUE_SIZE) % BUTTON_QUEUE_SIZE;
+  if (queued > BUTTON_QUEUE_SIZE - 1) broken("more than 49 events queued", step);
+  if (!names_a_button(b.hot)) broken("the hot button is not a button in use", step);
+  if (!names_a_button(b.armed)) broken("the armed button is not a button in use", step);
+  if (b.stack != nullptr && !guard_intact(b.stack)) broken("the event stack's guard word", step);
+  if (b.buffer != nullptr && !guard_intact(b.buffer + b.buffer_size))
+    broken("the scratch buffer's guard word", step);
+}
 
 // Takes the place of the toolkit's own, which would write to the standard
 // error stream for every input.

@@ -36,3 +36,10 @@ class fuzz_input {
 // toolkit's messages). Anything else aborts with what was seen.
 using fuzz_program = void (*)(fuzz_input& in);
 void fuzz_run(fuzz_program program, fuzz_input& in);
+
+// Aborts, naming the step, unless the button machinery is sound: at most 49
+// events queued, the hot and the armed button each none or a button in use
+// in the current table, the guard words beside the event stack and the
+// scratch buffer intact. An index past the table need not land in a
+// sanitizer's red zone, so it is checked here.
+void fuzz_check_buttons(int step);

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Random sequences of toolkit calls with random arguments, on the headless
 // display. A run may end only as the toolkit documents: normally, or with one
-// of its fatal messages and status 255; the sanitizers watch the memory.
+// of its fatal messages and status 255; the button machinery stays sound after
+// every call, and the sanitizers watch the memory.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -221,7 +222,10 @@ void calls(fuzz_input& in) {
     pc::registerfardriver(pc::adapter_vga_driver);
     ginit("", TARVELIN_VERSION_TAG, 1);
   }
-  for (int i = 0; i < MAX_CALLS && !in.done(); ++i) one_call(in);
+  for (int i = 0; i < MAX_CALLS && !in.done(); ++i) {
+    one_call(in);
+    fuzz_check_buttons(i + 1);
+  }
 }
 
 }  // namespace

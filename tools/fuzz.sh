@@ -2,8 +2,10 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 # Builds the fuzz targets (preset fuzz: clang, libFuzzer, address and
 # undefined-behaviour sanitizers) and runs each for SECONDS (default 60), all
-# at once. The corpora grow under build/fuzz/corpus/ from run to run; a
-# finding is left as build/fuzz/<target>-crash-* and fails the script.
+# at once, with its dictionary (fuzz/dictionaries/) and the corpus kept in the
+# tree (fuzz/corpus/, among them the inputs that found earlier faults) as its
+# start. What a run adds goes under build/fuzz/corpus/ and grows from run to
+# run; a finding is left as build/fuzz/<target>-crash-* and fails the script.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
@@ -16,7 +18,8 @@ for t in "${targets[@]}"; do
   mkdir -p "build/fuzz/corpus/$t"
   # An input that runs for 20 s is a hang, and a finding.
   build/fuzz/${t}_fuzz -max_total_time="$seconds" -timeout=20 -print_final_stats=1 \
-    -artifact_prefix="build/fuzz/$t-" "build/fuzz/corpus/$t" >"build/fuzz/$t.log" 2>&1 &
+    -dict="fuzz/dictionaries/$t.dict" -artifact_prefix="build/fuzz/$t-" \
+    "build/fuzz/corpus/$t" "fuzz/corpus/$t" >"build/fuzz/$t.log" 2>&1 &
   pids+=($!)
 done
 failed=0
