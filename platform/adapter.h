@@ -170,6 +170,12 @@ int16_t textwidth(const char* text);
 void settextstyle(int16_t font, int16_t direction, int16_t charsize);
 void settextjustify(int16_t horiz, int16_t vert);
 void gettextsettings(text_settings* settings);
+// Selects the user size (charsize 0, as settextstyle with size 0 does) and
+// sets it: each font pixel becomes a block of multx / divx screen pixels
+// along the text and multy / divy across it, rounded down to whole pixels and
+// at least 1, so that a ratio below 1 draws at size 1. A divisor or
+// multiplier of 0 or below gives 1 too. Widths, heights, justification and
+// the advance of outtext follow the same blocks.
 void setusercharsize(int16_t multx, int16_t divx, int16_t multy, int16_t divy);
 
 // --- colour registers ------------------------------------------------------------

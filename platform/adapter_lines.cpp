@@ -355,7 +355,6 @@ enum class arc_side : uint8_t { test, all, none };
 struct arc_range {
   bool full;      // the whole ellipse: no angle test
   bool reflex;    // more than half a turn: the pixel must not lie in the gap
-  int from, to;   // the range in half degrees, from -1 on; to may pass 720
   double sx, sy;  // direction of the start angle, half a degree before it
   double ex, ey;  // direction of the end angle, half a degree after it
   // Per quadrant, by arc_quadrant: whether all its pixels are on the arc,
@@ -411,8 +410,6 @@ arc_range arc_angles(int16_t start_angle, int16_t end_angle) {
   // a degree from either end, where the cross products cannot round to the
   // other sign. In half degrees, the range is [from, to] and may pass 360.
   const int from = 2 * s - 1, to = 2 * e + 1;
-  r.from = from;
-  r.to = to;
   constexpr int QUADRANT_START[4] = {0, 180, 540, 360};  // half degrees, by arc_quadrant
   for (int q = 0; q < 4; ++q) {
     bool inside = false, meets = false;
@@ -426,11 +423,31 @@ arc_range arc_angles(int16_t start_angle, int16_t end_angle) {
   return r;
 }
 
-bool arc_drew;  // the arc in progress has written a pixel
+// The offsets from the centre of the pixels an arc has written, for the
+// changed box: taken from the pixels themselves, since a box from the ideal
+// ellipse misses the raster's own steps at the ends of a partial arc and the
+// strokes of a degenerate one. Each drawing loop keeps one as a local, where
+// the pixel stores cannot alias it.
+struct arc_bounds {
+  int x0 = INT32_MAX, y0 = INT32_MAX, x1 = INT32_MIN, y1 = INT32_MIN;
+
+  void add(int ox, int oy) {
+    x0 = std::min(x0, ox);
+    y0 = std::min(y0, oy);
+    x1 = std::max(x1, ox);
+    y1 = std::max(y1, oy);
+  }
+  void add(const arc_bounds& b) {
+    x0 = std::min(x0, b.x0);
+    y0 = std::min(y0, b.y0);
+    x1 = std::max(x1, b.x1);
+    y1 = std::max(y1, b.y1);
+  }
+};
 
 // The clip test comes first: it is cheaper than the angle. q is the pixel's
 // arc_quadrant.
-inline void arc_put_in(const arc_context& a, int ox, int oy, int q) {
+inline void arc_put_in(const arc_context& a, arc_bounds& drawn, int ox, int oy, int q) {
   const int x = a.cx + ox, y = a.cy + oy;
   if (!a.inside && (x < a.clip.x0 || x > a.clip.x1 || y < a.clip.y0 || y > a.clip.y1)) return;
   switch (a.range.quadrant[q]) {
@@ -445,17 +462,19 @@ inline void arc_put_in(const arc_context& a, int ox, int oy, int q) {
       break;
   }
   adapter_fb[y][x] = sink.color;
-  arc_drew = true;
+  drawn.add(ox, oy);
 }
 
-void arc_put(const arc_context& a, int ox, int oy) { arc_put_in(a, ox, oy, arc_quadrant(ox, oy)); }
+inline void arc_put(const arc_context& a, arc_bounds& drawn, int ox, int oy) {
+  arc_put_in(a, drawn, ox, oy, arc_quadrant(ox, oy));
+}
 
 // The mirror images of (x, y), x and y not negative, in the quadrants 0 to
 // 3 in turn; a quadrant that holds none of the arc is passed by.
-void arc_quadrants(const arc_context& a, int x, int y) {
+inline void arc_quadrants(const arc_context& a, arc_bounds& drawn, int x, int y) {
   const bool centre = x == 0 && y == 0;
   auto visit = [&](int ox, int oy, int q) {
-    if (centre || a.range.quadrant[q] != arc_side::none) arc_put_in(a, ox, oy, q);
+    if (centre || a.range.quadrant[q] != arc_side::none) arc_put_in(a, drawn, ox, oy, q);
   };
   visit(x, -y, 0);
   if (x != 0) visit(-x, -y, 1);
@@ -467,49 +486,67 @@ void arc_quadrants(const arc_context& a, int x, int y) {
 
 // Midpoint ellipse: the flat part near the top and bottom, then the steep
 // part; each step moves to an 8-neighbour, so the outline has no gaps.
-void arc_outline(const arc_context& a) {
+arc_bounds arc_outline(const arc_context& a) {
+  arc_bounds drawn;
   if (a.rx == 0 || a.ry == 0) {  // degenerate: a straight stroke through the centre
-    for (int t = -a.rx; t <= a.rx; ++t) arc_put(a, t, 0);
+    for (int t = -a.rx; t <= a.rx; ++t) arc_put(a, drawn, t, 0);
     for (int t = -a.ry; t <= a.ry; ++t)
-      if (t != 0) arc_put(a, 0, t);
-    return;
+      if (t != 0) arc_put(a, drawn, 0, t);
+    return drawn;
   }
+  // One call of arc_quadrants for all three parts, so that it is inlined
+  // and the bounds stay in registers: the flat part, the steep part, and
+  // the run to the tip.
   const double rx2 = double(a.rx) * a.rx, ry2 = double(a.ry) * a.ry;
-  int x = 0, y = a.ry;
+  enum class part : uint8_t { flat, steep, tip } now = part::flat;
+  int x = 0, y = a.ry, tip_end = 0;
   double d = ry2 - rx2 * a.ry + 0.25 * rx2;
-  while (ry2 * x <= rx2 * y) {
-    arc_quadrants(a, x, y);
-    if (d < 0) {
-      d += ry2 * (2 * x + 3);
-    } else {
-      d += ry2 * (2 * x + 3) + rx2 * (-2 * y + 2);
-      --y;
+  for (;;) {
+    if (now == part::flat && ry2 * x > rx2 * y) {
+      now = part::steep;
+      d = ry2 * (x + 0.5) * (x + 0.5) + rx2 * (y - 1.0) * (y - 1.0) - rx2 * ry2;
     }
-    ++x;
-  }
-  d = ry2 * (x + 0.5) * (x + 0.5) + rx2 * (y - 1.0) * (y - 1.0) - rx2 * ry2;
-  while (y >= 0) {
-    if (y == 0) {
+    if (now == part::steep && y <= 0) {
+      if (y < 0) break;
       // A flat ellipse reaches the x axis before its tip: finish with a run.
-      for (int tip = x; tip <= std::max(x, a.rx); ++tip) arc_quadrants(a, tip, 0);
-      break;
+      now = part::tip;
+      tip_end = std::max(x, a.rx);
     }
-    arc_quadrants(a, x, y);
-    if (d > 0) {
-      d += rx2 * (-2 * y + 3);
-    } else {
-      d += ry2 * (2 * x + 2) + rx2 * (-2 * y + 3);
-      ++x;
+    if (now == part::tip && x > tip_end) break;
+    arc_quadrants(a, drawn, x, y);
+    switch (now) {
+      case part::flat:
+        if (d < 0) {
+          d += ry2 * (2 * x + 3);
+        } else {
+          d += ry2 * (2 * x + 3) + rx2 * (-2 * y + 2);
+          --y;
+        }
+        ++x;
+        break;
+      case part::steep:
+        if (d > 0) {
+          d += rx2 * (-2 * y + 3);
+        } else {
+          d += ry2 * (2 * x + 2) + rx2 * (-2 * y + 3);
+          ++x;
+        }
+        --y;
+        break;
+      case part::tip:
+        ++x;
+        break;
     }
-    --y;
   }
+  return drawn;
 }
 
 // A thick arc is the ring between the ellipses 1.5 pixels inside and outside
 // the outline: three pixels wide on the axes like a widened line, and without
 // the thin places and holes that widening the outline leaves where it turns
 // from flat to steep.
-void arc_ring(const arc_context& a) {
+arc_bounds arc_ring(const arc_context& a) {
+  arc_bounds drawn;
   const double outer_x = a.rx + 1.5, outer_y = a.ry + 1.5;
   const double inner_x = a.rx - 1.5, inner_y = a.ry - 1.5;
   const int rows = a.ry + 1;
@@ -533,46 +570,11 @@ void arc_ring(const arc_context& a) {
     const bool right_on = a.range.quadrant[right] != arc_side::none;
     const bool left_on = a.range.quadrant[left] != arc_side::none;
     for (int ox = from; ox <= to; ++ox) {
-      if (right_on || (ox == 0 && oy == 0)) arc_put_in(a, ox, oy, right);
-      if (ox != 0 && left_on) arc_put_in(a, -ox, oy, left);
+      if (right_on || (ox == 0 && oy == 0)) arc_put_in(a, drawn, ox, oy, right);
+      if (ox != 0 && left_on) arc_put_in(a, drawn, -ox, oy, left);
     }
   }
-}
-
-// The box of a partial arc: its two ends and the ellipse's extremes on the
-// axes that its range passes, and a margin. Each pixel lies within a pixel
-// of the ellipse at its own parametric angle, in the range, and a thick
-// arc's ring a pixel and a half beyond: an arc of a large circle covers a
-// small part of its ellipse's box, and every display converts and every
-// recorder compares what a drawing marks.
-struct arc_extent {
-  int x0, y0, x1, y1;  // absolute screen pixels, unclipped
-};
-
-arc_extent arc_box(const arc_context& a, int w) {
-  const arc_range& r = a.range;
-  double x0 = std::min(r.sx, r.ex) * a.rx, x1 = std::max(r.sx, r.ex) * a.rx;
-  double y0 = -std::max(r.sy, r.ey) * a.ry, y1 = -std::min(r.sy, r.ey) * a.ry;
-  for (int axis = 0; axis <= 1440; axis += 180) {  // 0, 90, 180, 270 degrees and on
-    if (axis <= r.from || axis >= r.to) continue;
-    switch (axis / 180 % 4) {
-      case 0:
-        x1 = a.rx;
-        break;
-      case 1:
-        y0 = -a.ry;
-        break;
-      case 2:
-        x0 = -a.rx;
-        break;
-      default:
-        y1 = a.ry;
-        break;
-    }
-  }
-  const int margin = w + 2;
-  return {a.cx + int(std::floor(x0)) - margin, a.cy + int(std::floor(y0)) - margin,
-          a.cx + int(std::ceil(x1)) + margin, a.cy + int(std::ceil(y1)) + margin};
+  return drawn;
 }
 
 }  // namespace
@@ -602,17 +604,11 @@ void ellipse(int16_t x, int16_t y, int16_t start_angle, int16_t end_angle, int16
       a.cy + a.ry + w >= a.clip.y0 && a.cy - a.ry - w <= a.clip.y1) {
     // The ring holds the thin outline but for a pixel at the tip of a very
     // narrow ellipse; drawing both keeps the thick arc a cover of the thin one.
-    arc_drew = false;
-    if (thick) arc_ring(a);  // radius 0: the 3 x 3 block around the centre
-    arc_outline(a);
-    // The changed box, clipped: the ellipse's, or a partial arc's own.
-    if (arc_drew) {
-      const arc_extent b = a.range.full ? arc_extent{a.cx - a.rx - w, a.cy - a.ry - w,
-                                                     a.cx + a.rx + w, a.cy + a.ry + w}
-                                        : arc_box(a, w);
-      sink_widen(std::max<int>(b.x0, a.clip.x0), std::max<int>(b.y0, a.clip.y0),
-                 std::min<int>(b.x1, a.clip.x1), std::min<int>(b.y1, a.clip.y1));
-    }
+    arc_bounds drawn;
+    if (thick) drawn = arc_ring(a);  // radius 0: the 3 x 3 block around the centre
+    drawn.add(arc_outline(a));
+    if (drawn.x0 <= drawn.x1)
+      sink_widen(a.cx + drawn.x0, a.cy + drawn.y0, a.cx + drawn.x1, a.cy + drawn.y1);
   }
   sink_end();
 }

@@ -145,6 +145,9 @@ void settextjustify(int16_t horiz, int16_t vert) {
 void gettextsettings(text_settings* settings) { *settings = adapter.text; }
 
 void setusercharsize(int16_t multx, int16_t divx, int16_t multy, int16_t divy) {
+  // The ratios are asked for to be used: the size in force becomes the user
+  // size, which a later settextstyle may change again.
+  adapter.text.charsize = 0;
   adapter.user_mx = multx;
   adapter.user_dx = divx;
   adapter.user_my = multy;

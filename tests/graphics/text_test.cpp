@@ -70,10 +70,48 @@ TEST_F(graphics_on, text_size_ratios_are_scaled_and_reduced) {
 }
 
 TEST_F(graphics_on, text_size_shows_in_the_glyphs_at_user_size) {
-  pc::settextstyle(pc::ADAPTER_FONT_BITMAP, pc::ADAPTER_HORIZ_DIR, 0);
   gtextsize(2, 1, 3, 1);
   EXPECT_EQ(pc::textwidth("AB"), 32);
   EXPECT_EQ(pc::textheight("AB"), 24);
+}
+
+// The ratios of gtextsize reach the glyphs without any size chosen at the
+// adapter first: gtextsize(2, 1, 2, 1) drew "W" exactly as (1, 1, 1, 1).
+TEST_F(graphics_on, gtextsize_scales_every_glyph_pixel_to_a_block) {
+  world_is_screen();
+  gcolor(5);
+  const struct {
+    int32_t mulx, divx, muly, divy;
+    int sx, sy;  // screen pixels per font pixel
+  } cases[] = {{1, 1, 1, 1, 1, 1}, {2, 1, 2, 1, 2, 2}, {3, 1, 2, 1, 3, 2}, {5, 2, 1, 2, 2, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.mulx << "/" << c.divx << " " << c.muly << "/" << c.divy);
+    gclear(7);
+    gtextsize(c.mulx, c.divx, c.muly, c.divy);
+    gtextxy(100, 100, "W");  // left and bottom: the cell's last row on y = 100
+    const int top = 100 - 8 * c.sy + 1;
+    for (int y = top - 1; y <= 101; ++y)
+      for (int x = 99; x <= 100 + 8 * c.sx; ++x) {
+        const int row = (y - top) / c.sy, col = (x - 100) / c.sx;
+        const bool inside = y >= top && y <= 100 && x >= 100 && x < 100 + 8 * c.sx;
+        const bool set = inside && (pc::adapter_font_8x8['W' * 8 + row] & (0x80 >> col));
+        ASSERT_EQ(px(x, y), set ? 5 : 7) << "at (" << x << ", " << y << ")\n" << crop(x, y);
+      }
+    // The next text follows at the scaled width, and so does the world point.
+    gtext("W");
+    EXPECT_EQ(pc::getx(), 100 + 16 * c.sx);
+    EXPECT_EQ(gstate.cur_x, float(100 + 16 * c.sx));
+  }
+}
+
+TEST_F(graphics_on, scaled_text_is_justified_by_its_scaled_cell) {
+  world_is_screen();
+  gcolor(5);
+  gtextsize(2, 1, 3, 1);
+  gtextjustify(1, 1);
+  gtextxy(200, 200, "\xDB\xDB");  // full blocks: the cell is 32 x 24, centred on the point
+  EXPECT_TRUE(region_is(184, 188, 215, 211, 5));
+  EXPECT_EQ(count_color(180, 184, 219, 215, 5), 32 * 24);
 }
 
 }  // namespace

@@ -346,6 +346,13 @@ TEST_F(adapter_on, a_partial_arc_marks_the_box_of_its_own_pixels) {
       {320, 240, 0, 90, 1, 1, pc::ADAPTER_THICK},
       {320, 240, 200, 250, 0, 6, pc::ADAPTER_THIN},
       {30320, 240, 175, 185, 30000, 30000, pc::ADAPTER_THICK},  // far beyond 16 bits at its right
+      // Degenerate arcs are strokes through the centre, which the ideal
+      // ellipse at the end angles is far from: the centre, and 26 pixels of
+      // the stroke, went unmarked.
+      {0, 0, 0, 0, 4, 0, pc::ADAPTER_THIN},
+      {205, 71, 450, 450, 0, 29, pc::ADAPTER_THIN},
+      {205, 71, 450, 450, 0, 29, pc::ADAPTER_THICK},
+      {320, 240, 30, 60, 200, 1, pc::ADAPTER_THIN},  // flat: far from its angle's ideal point
   };
   for (const auto& c : arcs) {
     pc::setlinestyle(pc::ADAPTER_LINE_SOLID, 0, c.thickness);

@@ -126,6 +126,25 @@ TEST_F(adapter_on, every_font_pixel_of_a_magnified_glyph_is_a_block) {
   EXPECT_TRUE(region_is(124, 100, 130, 116, 7));
 }
 
+TEST_F(adapter_on, setusercharsize_puts_the_user_size_in_force_until_a_size_is_chosen) {
+  pc::setcolor(0);
+  pc::settextjustify(pc::ADAPTER_LEFT_TEXT, pc::ADAPTER_TOP_TEXT);
+  pc::setusercharsize(256, 128, 384, 128);  // 2 wide, 3 high, as gtextsize passes it
+  pc::text_settings t;
+  pc::gettextsettings(&t);
+  EXPECT_EQ(t.charsize, 0);
+  EXPECT_EQ(pc::textwidth("ab"), 32);
+  EXPECT_EQ(pc::textheight("ab"), 24);
+  pc::outtextxy(100, 100, "\xDB");
+  EXPECT_TRUE(region_is(100, 100, 115, 123, 0));
+  EXPECT_EQ(px(116, 100), 7);
+  EXPECT_EQ(px(100, 124), 7);
+  pc::settextstyle(pc::ADAPTER_FONT_BITMAP, pc::ADAPTER_HORIZ_DIR, 1);
+  EXPECT_EQ(pc::textwidth("ab"), 16);
+  pc::settextstyle(pc::ADAPTER_FONT_BITMAP, pc::ADAPTER_HORIZ_DIR, 0);  // the ratios are kept
+  EXPECT_EQ(pc::textwidth("ab"), 32);
+}
+
 TEST_F(adapter_on, a_user_size_without_a_proper_divisor_counts_as_1) {
   pc::settextstyle(pc::ADAPTER_FONT_BITMAP, pc::ADAPTER_HORIZ_DIR, 0);
   const struct { int16_t mul, div; } cases[] = {{5, 0}, {5, -2}, {0, 3}, {1, 2}};
