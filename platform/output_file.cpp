@@ -66,11 +66,13 @@ std::string write_path(const std::string& path) {
 }  // namespace
 
 bool output_open(const std::string& named, output_file* out) {
-  rt_size_limit_fails_writes();  // a write past ulimit -f fails as any other
+  rt_size_limit_fails_writes();   // a write past ulimit -f fails as any other
+  rt_closed_pipe_fails_writes();  // and so does one to a pipe nobody reads
   const std::string path = write_path(named);
   *out = {path, "", -1};
   struct stat st;
-  if (lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+  const bool exists = lstat(path.c_str(), &st) == 0;
+  if (exists && !S_ISREG(st.st_mode)) {
     out->fd = open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
     return out->fd >= 0;
   }
@@ -78,7 +80,14 @@ bool output_open(const std::string& named, output_file* out) {
   out->fd = mkostemp(temp.data(), O_CLOEXEC);
   if (out->fd < 0) return false;
   out->temp = temp;
-  if (fchmod(out->fd, usual_mode()) != 0) {
+  // The file it replaces keeps its permissions and, where the caller may
+  // give it, its group; the group first, since changing it may clear mode
+  // bits. Set-user and set-group bits are not carried over to a file of
+  // another owner.
+  if (exists && fchown(out->fd, uid_t(-1), st.st_gid) != 0) {
+    // Not in that group: the file gets the caller's, as a new one would.
+  }
+  if (fchmod(out->fd, exists ? st.st_mode & 0777 : usual_mode()) != 0) {
     const int error = errno;
     close(out->fd);
     out->fd = -1;

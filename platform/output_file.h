@@ -3,7 +3,9 @@
 // file (or a new one) is written to a temporary file beside it and renamed
 // into place only when complete, through a symbolic link at the link's
 // target; anything else named (a device such as /dev/full or /dev/stdout, a
-// pipe) is written directly and never replaced or removed.
+// pipe) is written directly and never replaced or removed. A file replaced
+// keeps its permissions and, where the caller may give it, its group. A
+// write past the size limit or to a pipe nobody reads fails as any other.
 #pragma once
 
 #include <string>

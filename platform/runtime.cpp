@@ -3,8 +3,10 @@
 
 #include <signal.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/display.h"
 #include "platform/interrupts.h"
@@ -20,24 +22,34 @@ namespace {
 constexpr int KEY_BUFFER_SIZE = 16;  // as the BIOS keyboard buffer: further keys are dropped
 
 struct runtime_state {
-  exit_handler ctrlbreak = nullptr;        // the program's Ctrl-Break handler, or null
-  bool ctrlbreak_pending = false;          // a Ctrl-Break waits for the next safe point
-  bool signal_installed = false;           // SIGINT is routed to ctrlbreak_pending
-  uint8_t keys[KEY_BUFFER_SIZE] = {};      // ring of waiting key codes
-  uint8_t key_head = 0;                    // the ring's oldest key
-  uint8_t key_count = 0;                   // keys waiting in the ring
-  bool terminate_caught = false;           // SIGTERM is routed to sigterm_pending
-  struct sigaction terminate_before = {};  // SIGTERM's action before it was caught
-  bool size_limit_ignored = false;         // SIGXFSZ is ignored: writes past it fail with EFBIG
+  exit_handler ctrlbreak = nullptr;           // the program's Ctrl-Break handler, or null
+  bool ctrlbreak_pending = false;             // a Ctrl-Break waits for the next safe point
+  bool signal_installed = false;              // SIGINT is routed to ctrlbreak_pending
+  uint8_t keys[KEY_BUFFER_SIZE] = {};         // ring of waiting key codes
+  uint8_t key_head = 0;                       // the ring's oldest key
+  uint8_t key_count = 0;                      // keys waiting in the ring
+  bool terminate_on = false;                  // termination requests are asked for
+  bool terminate_caught[2] = {};              // TERMINATE_SIGNALS[i] is routed to terminate_pending
+  struct sigaction terminate_before[2] = {};  // their actions before they were caught
+  int terminate_status = 0;                   // the exit status of a request served
+  bool terminate_for_run = false;    // rt_terminate_with_status: no display changes it any more
+  int terminate_served = 0;          // the signal of the request served, 0 before one
+  bool size_limit_ignored = false;   // SIGXFSZ is ignored: writes past it fail with EFBIG
+  bool closed_pipe_ignored = false;  // SIGPIPE is ignored: writes to it fail with EPIPE
+  int console_error = 0;             // errno of the first console text that could not be written
+  bool exiting = false;              // the C library runs the exit handlers
 };
+
+// The signals that ask the program to end.
+constexpr int TERMINATE_SIGNALS[2] = {SIGTERM, SIGHUP};
 
 runtime_state rt;
 
 volatile sig_atomic_t sigint_pending = 0;
-volatile sig_atomic_t sigterm_pending = 0;
+volatile sig_atomic_t terminate_pending = 0;  // the signal of a request waiting, or 0
 
 void on_sigint(int) { sigint_pending = 1; }
-void on_sigterm(int) { sigterm_pending = 1; }
+void on_terminate(int signal) { terminate_pending = signal; }
 
 }  // namespace
 
@@ -69,11 +81,20 @@ void rt_atexit(exit_handler handler) {
 }
 
 void rt_exit(int status) {
+  if (rt.console_error != 0) {
+    // Said once, before the handlers: one of them may exit again.
+    const char* name = program_invocation_short_name;
+    std::fprintf(stderr, "%s%scannot write to standard output: %s\n", name ? name : "",
+                 name && *name ? ": " : "", std::strerror(rt.console_error));
+    rt.console_error = 0;
+    if (status == 0) status = RT_STATUS_UNWRITTEN;
+  }
   if (intercepted.hook != nullptr) {
     // Taken off before each runs: a handler that exits again goes on with the rest.
     while (intercepted.count > 0) intercepted.handlers[--intercepted.count]();
     intercepted.hook(status);
   }
+  rt.exiting = true;
   std::exit(status);
 }
 
@@ -111,39 +132,77 @@ void rt_service_ctrlbreak() {
 
 // --- termination request ----------------------------------------------------------
 
+namespace {
+
+// Catches each termination signal whose action is the default one.
+void catch_terminate() {
+  for (int i = 0; i < 2; ++i) {
+    struct sigaction current {};
+    sigaction(TERMINATE_SIGNALS[i], nullptr, &current);
+    if (current.sa_handler != SIG_DFL) continue;
+    struct sigaction action {};
+    action.sa_handler = on_terminate;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0;  // no restart, as for SIGINT
+    sigaction(TERMINATE_SIGNALS[i], &action, &rt.terminate_before[i]);
+    rt.terminate_caught[i] = true;
+  }
+}
+
+}  // namespace
+
 void rt_terminate_as_quit(bool on) {
-  if (on == rt.terminate_caught) return;
-  if (!on) {
-    // A request already caught is still served at the next safe point.
-    sigaction(SIGTERM, &rt.terminate_before, nullptr);
-    rt.terminate_caught = false;
+  if (rt.terminate_for_run || on == rt.terminate_on) return;
+  rt.terminate_on = on;
+  if (on) {
+    catch_terminate();
     return;
   }
-  struct sigaction current {};
-  sigaction(SIGTERM, nullptr, &current);
-  if (current.sa_handler != SIG_DFL) return;
-  struct sigaction action {};
-  action.sa_handler = on_sigterm;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = 0;  // no restart, as for SIGINT
-  sigaction(SIGTERM, &action, &rt.terminate_before);
-  rt.terminate_caught = true;
+  // A request already caught is still served at the next safe point.
+  for (int i = 0; i < 2; ++i) {
+    if (rt.terminate_caught[i]) sigaction(TERMINATE_SIGNALS[i], &rt.terminate_before[i], nullptr);
+    rt.terminate_caught[i] = false;
+  }
+}
+
+void rt_terminate_with_status(int status) {
+  rt.terminate_status = status;
+  rt.terminate_for_run = true;
+  rt.terminate_on = true;
+  catch_terminate();
+}
+
+const char* rt_termination_request() {
+  const int signal = terminate_pending != 0 ? int(terminate_pending) : rt.terminate_served;
+  if (signal == SIGTERM) return "SIGTERM";
+  if (signal == SIGHUP) return "SIGHUP";
+  return nullptr;
 }
 
 void rt_service_terminate() {
-  if (!sigterm_pending) return;
-  sigterm_pending = 0;
-  rt_exit(0);
+  // exit() may not be called again from its handlers; they see the request
+  // through rt_termination_request.
+  if (terminate_pending == 0 || rt.exiting) return;
+  rt.terminate_served = terminate_pending;
+  terminate_pending = 0;
+  rt_exit(rt.terminate_status);
 }
 
-bool rt_signal_pending() { return sigint_pending || sigterm_pending; }
+// One left to the exit handlers waits for no safe point.
+bool rt_signal_pending() { return sigint_pending || (terminate_pending && !rt.exiting); }
 
-// --- file size limit ----------------------------------------------------------------
+// --- failed writes --------------------------------------------------------------------
 
 void rt_size_limit_fails_writes() {
   if (rt.size_limit_ignored) return;
   signal(SIGXFSZ, SIG_IGN);
   rt.size_limit_ignored = true;
+}
+
+void rt_closed_pipe_fails_writes() {
+  if (rt.closed_pipe_ignored) return;
+  signal(SIGPIPE, SIG_IGN);
+  rt.closed_pipe_ignored = true;
 }
 
 // --- time -------------------------------------------------------------------------
@@ -206,7 +265,9 @@ void rt_keyboard_reset() {
   rt.ctrlbreak_pending = false;
   rt.ctrlbreak = nullptr;
   sigint_pending = 0;
-  sigterm_pending = 0;
+  terminate_pending = 0;
+  rt.terminate_served = 0;
+  rt.console_error = 0;
 }
 
 // --- console and BIOS video -----------------------------------------------------------
@@ -223,8 +284,8 @@ void bios_set_video_mode(uint8_t mode) {
 }
 
 void rt_print(const char* text) {
-  std::fputs(text, stdout);
-  std::fflush(stdout);
+  if ((std::fputs(text, stdout) < 0 || std::fflush(stdout) != 0) && rt.console_error == 0)
+    rt.console_error = errno != 0 ? errno : EIO;
 }
 
 }  // namespace pc

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The run-time services the toolkit and the lesson use: console, exit with
-// handlers, Ctrl-Break, termination requests and the file size limit (all the
-// signals the platform handles), delay, keyboard, BIOS video mode and teletype.
+// handlers, Ctrl-Break, termination requests, the file size limit and closed
+// pipes (all the signals the platform handles), delay, keyboard, BIOS video
+// mode and teletype.
 #pragma once
 
 #include <cstdint>
@@ -34,23 +35,43 @@ void rt_service_ctrlbreak();  // at safe points
 
 // --- termination request ---------------------------------------------------------
 
-// While on, SIGTERM ends the program as closing its window does: at the next
-// safe point, through the exit handlers, with status 0. The display core
-// turns it on for a display that asks for it. A SIGTERM the program was
-// started ignoring or handling stays as it was; turning it off restores it.
+// SIGTERM and SIGHUP (a hangup) ask the program to end; both are served the same way.
+
+// While on, a request ends the program as closing its window does: at the
+// next safe point, through the exit handlers, with status 0. The display core
+// turns it on for a display that asks for it. A signal the program was
+// started ignoring (nohup) or handling stays as it was; turning it off
+// restores what was there.
 void rt_terminate_as_quit(bool on);
+
+// For a program that writes results (the recorder): from this call on, for
+// the rest of the run, a request ends the program at the next safe point
+// through the exit handlers with status, whatever display is open; its exit
+// handlers learn of it from rt_termination_request and drop what is
+// unfinished. A signal ignored at the start stays ignored.
+void rt_terminate_with_status(int status);
+
+// The name of the signal ("SIGTERM", "SIGHUP") of a request that is waiting
+// or has been served, or null when none came.
+const char* rt_termination_request();
 void rt_service_terminate();  // at safe points
 
-// A signal caught (SIGINT, SIGTERM) is waiting for the next safe point.
+// A signal caught (SIGINT, SIGTERM, SIGHUP) is waiting for the next safe point.
 bool rt_signal_pending();
 
-// --- file size limit ----------------------------------------------------------------
+// --- failed writes --------------------------------------------------------------------
 
 // From the first call on, a write past the file size limit (ulimit -f) fails
 // with EFBIG like any other failed write, instead of ending the program
 // (SIGXFSZ) with its output half written. Whoever writes result files calls
 // it before opening them (the platform's output files do).
 void rt_size_limit_fails_writes();
+
+// From the first call on, a write to a pipe whose reader has gone fails with
+// EPIPE like any other failed write, instead of ending the program (SIGPIPE)
+// without a word. The platform's output files call it, and a program whose
+// standard output is a result (the recorder) calls it at its start.
+void rt_closed_pipe_fails_writes();
 
 // --- time -----------------------------------------------------------------------
 
@@ -86,7 +107,15 @@ void bios_set_video_mode(uint8_t mode);
 // restore.
 extern int16_t rt_directvideo;
 
-// Formatted console output without conversions: writes text to standard output.
+// Formatted console output without conversions: writes text to standard
+// output. Text that could not be written (a full disk) makes the run's exit
+// say so: the reason goes to the standard error stream, and an exit with
+// status 0 ends with RT_STATUS_UNWRITTEN instead, as a help that was never
+// shown is no success.
 void rt_print(const char* text);
+
+// The BSD sysexits code for an output that could not be written, as the
+// recorder uses it.
+constexpr int RT_STATUS_UNWRITTEN = 74;
 
 }  // namespace pc

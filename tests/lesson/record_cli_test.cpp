@@ -1,21 +1,29 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // beugung-record as a user runs it: options checked before anything runs,
 // the lesson's own statuses and texts, pictures at virtual times.
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <png.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
+
+extern char** environ;
 
 namespace {
 
@@ -58,6 +66,41 @@ class record_cli : public ::testing::Test {
     const std::string shell = "bash -c \"" + cmd + "\"";
     const int raw = std::system(shell.c_str());
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(dir / "stdout"), slurp(dir / "stderr")};
+  }
+
+  // The recorder started in the background, its standard streams to the
+  // files "stdout" and "stderr" of the folder.
+  pid_t start(const std::vector<std::string>& args) const {
+    const std::string path = std::string(BEUGUNG_BINARY_DIR) + "/beugung-record";
+    std::vector<char*> argv = {const_cast<char*>(path.c_str())};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    const std::string out = file("stdout"), err = file("stderr");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), environ) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+  }
+
+  // Waits until a name in the folder begins with prefix; false after a
+  // minute without one, or when the child ended first.
+  bool appears(const std::string& prefix, pid_t child) const {
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (std::chrono::steady_clock::now() < give_up) {
+      for (const auto& entry : fs::directory_iterator(dir)) {
+        if (entry.path().filename().string().compare(0, prefix.size(), prefix) == 0) return true;
+      }
+      if (waitpid(child, nullptr, WNOHANG) != 0) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
   }
 
   // Files in the folder other than the recorder's standard streams: partial
@@ -327,6 +370,68 @@ TEST_F(record_cli, a_failed_write_keeps_the_file_of_an_earlier_run_as_it_was) {
   EXPECT_EQ(files_left(), names{"run.gif"});
 }
 
+// Stopped from outside while it writes a long GIF (the manual mode waits for
+// ever), the recorder leaves no temporary file, the file of an earlier run as
+// it was, and what it had finished.
+TEST_F(record_cli, a_termination_request_drops_what_is_unfinished_and_says_so) {
+  const std::string gif = file("run.gif"), early = file("early.png"), late = file("late.png");
+  struct stop_case {
+    int signal;
+    std::vector<std::string> pngs;
+    std::string under_way;  // the name whose appearance shows the run under way
+    std::string message;
+    names left;
+  };
+  const stop_case cases[] = {
+      {SIGTERM,
+       {},
+       ".run.gif.",
+       "beugung-record: stopped by SIGTERM; not written: " + gif + "\n",
+       {"run.gif"}},
+      {SIGHUP,
+       {},
+       ".run.gif.",
+       "beugung-record: stopped by SIGHUP; not written: " + gif + "\n",
+       {"run.gif"}},
+      // A picture is renamed into place whole: once it is there, it stays.
+      {SIGTERM,
+       {"--png", "100:" + early, "--png", "4000000000:" + late},
+       "early.png",
+       "beugung-record: stopped by SIGTERM; not written: " + gif + ", " + late + "\n",
+       {"early.png", "run.gif"}},
+  };
+  for (const stop_case& c : cases) {
+    const std::string name = strsignal(c.signal);
+    std::ofstream(gif) << "earlier";
+    std::vector<std::string> args = {"--gif", gif, "--until", "4000000000"};
+    args.insert(args.end(), c.pngs.begin(), c.pngs.end());
+    const pid_t pid = start(args);
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(appears(c.under_way, pid)) << name;
+    ASSERT_EQ(kill(pid, c.signal), 0);
+    int raw = 0;
+    ASSERT_EQ(waitpid(pid, &raw, 0), pid);
+    EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 74) << name;
+    EXPECT_EQ(slurp(dir / "stderr"), c.message) << name;
+    EXPECT_EQ(slurp(gif), "earlier") << name;
+    EXPECT_EQ(files_left(), c.left) << name;
+    if (fs::exists(early)) {
+      EXPECT_TRUE(read_png(early).ok) << name;
+      fs::remove(early);
+    }
+  }
+}
+
+TEST_F(record_cli, a_pipe_whose_reader_has_gone_is_a_failed_write) {
+  const std::string cmd = std::string("'") + BEUGUNG_BINARY_DIR +
+                          "/beugung-record' --gif /dev/stdout -- /a 2>'" + file("stderr") +
+                          "' | head -c 10 >/dev/null; exit \\${PIPESTATUS[0]}";
+  const int raw = std::system(("bash -c \"" + cmd + "\"").c_str());
+  EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 74);
+  EXPECT_THAT(slurp(dir / "stderr"),
+              ::testing::MatchesRegex("beugung-record: cannot write /dev/stdout: .*Broken pipe\n"));
+}
+
 TEST_F(record_cli, a_picture_the_run_ended_before_is_reported_with_status_65) {
   const run_result r = run({"--png", "5000:" + file("early.png"), "--png",
                             "90000:" + file("late.png"), "--gif", file("run.gif"), "/a"});
@@ -368,12 +473,15 @@ TEST_F(record_cli, help_names_every_option_on_a_line_of_its_own_and_version_the_
               ::testing::MatchesRegex("beugung-record [0-9]+(\\.[0-9]+)+ \\(TARVELIN 3\\.73\\)\n"));
 }
 
-TEST_F(record_cli, help_or_version_that_cannot_be_written_gives_status_74) {
-  for (const char* option : {"--help", "--version"}) {
-    const run_result r = run({option}, "", "/dev/full");
-    EXPECT_EQ(r.status, 74) << option;
+// The recorder's texts, and the programs' helps it passes through, alike.
+TEST_F(record_cli, a_help_or_version_that_cannot_be_written_gives_status_74) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"--help"}, {"--version"}, {"--", "/h"}, {"--program", "explorer", "/h"}};
+  for (const auto& args : cases) {
+    const run_result r = run(args, "", "/dev/full");
+    EXPECT_EQ(r.status, 74) << args.back();
     EXPECT_EQ(r.err, "beugung-record: cannot write to standard output: No space left on device\n")
-        << option;
+        << args.back();
   }
 }
 

@@ -59,6 +59,49 @@ TEST_F(output_file, the_old_file_stays_until_the_new_one_is_complete) {
   EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask) << "the mode of a file made the usual way";
 }
 
+// Written again, a file keeps who may read it: a private picture stays private.
+TEST_F(output_file, a_file_written_again_keeps_its_permissions) {
+  for (const mode_t mode : {mode_t(0600), mode_t(0640), mode_t(0444), mode_t(0755)}) {
+    std::ofstream(at("out.gif")) << "old";
+    ASSERT_EQ(chmod(at("out.gif").c_str(), mode), 0);
+    pc::output_file out;
+    ASSERT_TRUE(pc::output_open(at("out.gif"), &out)) << std::oct << mode;
+    put(out.fd, "new");
+    close(out.fd);
+    ASSERT_TRUE(pc::output_commit(&out));
+    struct stat st;
+    ASSERT_EQ(stat(at("out.gif").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, mode) << std::oct << mode;
+    EXPECT_EQ(slurp(at("out.gif")), "new");
+    fs::remove(at("out.gif"));
+  }
+}
+
+TEST_F(output_file, a_file_written_again_keeps_its_group_where_the_caller_may_give_it) {
+  // A group the caller may give a file other than its own: any for root,
+  // else one it belongs to besides its own.
+  gid_t other = geteuid() == 0 ? getegid() + 1 : getegid();
+  if (geteuid() != 0) {
+    gid_t groups[64];
+    const int count = getgroups(64, groups);
+    for (int i = 0; i < count; ++i) {
+      if (groups[i] != getegid()) other = groups[i];
+    }
+    if (other == getegid()) GTEST_SKIP() << "the caller belongs to one group only";
+  }
+  std::ofstream(at("out.png")) << "old";
+  ASSERT_EQ(chown(at("out.png").c_str(), uid_t(-1), other), 0);
+  ASSERT_EQ(chmod(at("out.png").c_str(), 0640), 0);
+  pc::output_file out;
+  ASSERT_TRUE(pc::output_open(at("out.png"), &out));
+  close(out.fd);
+  ASSERT_TRUE(pc::output_commit(&out));
+  struct stat st;
+  ASSERT_EQ(stat(at("out.png").c_str(), &st), 0);
+  EXPECT_EQ(st.st_gid, other);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
 TEST_F(output_file, a_discarded_output_leaves_nothing_and_the_old_file_as_it_was) {
   std::ofstream(at("kept.png")) << "old";
   for (const std::string name : {"kept.png", "new.png"}) {

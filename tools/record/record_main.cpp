@@ -91,6 +91,16 @@ std::string drop_unwritten() {
   return names;
 }
 
+// A termination request (SIGTERM, SIGHUP) stops the recorder, not the
+// program: what is unfinished is dropped, so that a file of an earlier run
+// stays as it was, as after a failed write.
+int stopped_by(const char* signal) {
+  const std::string dropped = drop_unwritten();
+  std::fprintf(stderr, "beugung-record: stopped by %s%s%s\n", signal,
+               dropped.empty() ? "" : "; not written: ", dropped.c_str());
+  return EXIT_IO;
+}
+
 // The status the run's end turns into, or -1 to keep the program's own.
 int finish_outputs() {
   if (failed) {
@@ -100,6 +110,8 @@ int finish_outputs() {
                    dropped.c_str());
     return EXIT_IO;
   }
+  // A request that came when no safe point was left to serve it is seen here.
+  if (const char* signal = pc::rt_termination_request()) return stopped_by(signal);
   bool missing = false;
   const uint64_t end_ms = pc::time_now_ns() / NS_PER_MS;
   for (size_t i = 0; i < options.pngs.size(); ++i) {
@@ -120,6 +132,7 @@ int finish_outputs() {
       pc::output_discard(&gif_out);
       return EXIT_IO;
     }
+    if (const char* signal = pc::rt_termination_request()) return stopped_by(signal);
     if (!pc::output_commit(&gif_out)) {
       cannot_write(options.gif, std::strerror(errno));
       return EXIT_IO;
@@ -170,7 +183,7 @@ std::string help_text() {
       "PROGRAM ARGUMENTS go to the program as it gets them on its own (the lesson: /a, /h).\n"
       "Each output is written whole or not at all. Status: the program's own; 3 still\n"
       "running at --until; 64 bad options; 65 a picture the run ended before; 74 an\n"
-      "output that could not be written.\n",
+      "output that could not be written, or stopped by SIGTERM or SIGHUP.\n",
       RECORD_USAGE, RECORD_DEFAULT_PROGRAM, record_program_names().c_str(),
       RECORD_DEFAULT_UNTIL_MS);
   return text;
@@ -228,6 +241,8 @@ bool open_outputs() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A reader that has gone makes a failed write, with its message and 74.
+  pc::rt_closed_pipe_fails_writes();
   std::string error;
   if (!record_parse(argc, argv, &options, &error) || !outputs_distinct(&error)) {
     std::fprintf(stderr, "beugung-record: %s\n%s\n", error.c_str(), RECORD_USAGE);
@@ -237,6 +252,8 @@ int main(int argc, char** argv) {
   if (options.version) return print_to_stdout(version_text());
 
   pc::platform_use_headless_display();
+  // Caught before the first temporary file is made, so that none is left.
+  pc::rt_terminate_with_status(EXIT_IO);
   if (!open_outputs()) {
     failed = true;
     drop_unwritten();
