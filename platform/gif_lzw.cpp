@@ -242,6 +242,11 @@ void gif_lzw_encode(const uint8_t* pixels, size_t count, std::vector<uint8_t>* o
       w_run = 1;
     }
     z.put(w);
+    // A decoder adds each string a code behind the coder, and so widens as
+    // its table reaches 1 << bits codes, where the coder widens on assigning
+    // that code. After the last code the coder assigns none, but the decoder
+    // has widened all the same: the end code goes at its width.
+    if (z.next == (1u << z.bits) && z.bits < MAX_BITS) ++z.bits;
   }
   z.put(END);
   for (; z.acc_bits > 0; z.acc_bits -= 8, z.acc >>= 8) *z.out++ = uint8_t(z.acc);
