@@ -1,18 +1,28 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // What the recorder writes of the automatic lesson: the pictures in docs/,
 // byte for byte, and a GIF that keeps the lesson's time.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "lesson/lesson.h"
+#include "platform/adapter.h"
+#include "platform/headless.h"
+#include "platform/picture_writers.h"
+#include "platform/runtime.h"
+#include "platform/time_source.h"
 #include "support/picture_files.h"
+#include "support/test_support.h"
 
 namespace {
 
@@ -90,6 +100,55 @@ TEST_F(recorded_lesson, its_gif_shows_at_each_moment_the_screen_of_that_moment) 
                                  << (wrong < png.size() ? (*shown)[wrong] : 0) << " at " << std::dec
                                  << wrong % 640 << "," << wrong / 640 << " where the screen had "
                                  << std::hex << (wrong < png.size() ? png[wrong] : 0);
+  }
+}
+
+// The automatic lesson as the recorder runs it, in a child process: the GIF
+// writer on every present, and a screenshot every `every_ms` from `first_ms`
+// on (none for 0) that takes the whole screen at its moment.
+void record_with_screenshots(const std::string& gif, uint32_t first_ms, uint32_t every_ms) {
+  reset_everything();
+  if (!pc::gif_begin(gif.c_str(), pc::adapter_screen(), 0)) std::_Exit(71);
+  pc::headless_on_present([](const uint8_t* screen, const pc::display_rect* changed, int count,
+                             uint64_t t_ns, void*) { pc::gif_frame(screen, changed, count, t_ns); },
+                          nullptr);
+  static std::vector<uint8_t> shot(size_t(pc::ADAPTER_SCREEN_WIDTH) * pc::ADAPTER_SCREEN_HEIGHT);
+  static uint32_t shots = 0;
+  for (uint32_t ms = first_ms; every_ms > 0 && ms < 81000; ms += every_ms) {
+    pc::headless_at(
+        uint64_t(ms) * 1000000,
+        [](void*) {
+          std::memcpy(shot.data(), pc::adapter_screen(), shot.size());
+          ++shots;
+        },
+        nullptr);
+  }
+  pc::rt_atexit([] {
+    if (!pc::gif_end(pc::time_now_ns())) std::_Exit(72);
+    std::fprintf(stderr, "%u screenshots\n", shots);
+  });
+  const char* argv[] = {"beugung", "/a", nullptr};
+  pc::rt_exit(lesson_main(2, argv));
+}
+
+// Screenshots wake every wait they fall into; the GIF is the same byte for
+// byte however many are taken, and wherever they fall between the presents.
+TEST_F(recorded_lesson, screenshots_leave_its_gif_as_it_is) {
+  EXPECT_EXIT(record_with_screenshots(file("alone.gif"), 0, 0), ::testing::ExitedWithCode(0),
+              "0 screenshots");
+  const std::string alone = slurp(file("alone.gif"));
+  ASSERT_GT(alone.size(), 100000u);
+  struct observers {
+    uint32_t first_ms, every_ms, count;
+  };
+  const observers cases[] = {{0, 10, 8038}, {5, 10, 8037}, {1, 7, 11482}, {3, 1, 80370}};
+  for (const observers& c : cases) {
+    const std::string name =
+        "shots_" + std::to_string(c.first_ms) + "_" + std::to_string(c.every_ms) + ".gif";
+    EXPECT_EXIT(record_with_screenshots(file(name), c.first_ms, c.every_ms),
+                ::testing::ExitedWithCode(0), std::to_string(c.count) + " screenshots");
+    EXPECT_TRUE(slurp(file(name)) == alone)
+        << "a screenshot every " << c.every_ms << " ms from " << c.first_ms << " ms on";
   }
 }
 
