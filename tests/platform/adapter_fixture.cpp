@@ -22,6 +22,12 @@ void unite_changed(const uint8_t*, const pc::display_rect* changed, int count, u
   }
 }
 
+std::vector<pc::display_rect> rects;
+
+void collect_changed(const uint8_t*, const pc::display_rect* changed, int count, uint64_t, void*) {
+  rects.insert(rects.end(), changed, changed + count);
+}
+
 // Presents what is waiting, a refresh or more after the last present.
 void present_now() {
   pc::time_advance_to(pc::time_now_ns() + 1000000000u);
@@ -39,4 +45,15 @@ pc::display_rect marked_by(const std::function<void()>& draw) {
   present_now();
   pc::headless_on_present(nullptr, nullptr);
   return box;
+}
+
+std::vector<pc::display_rect> marks_of(const std::function<void()>& draw) {
+  pc::headless_on_present(nullptr, nullptr);
+  present_now();
+  rects.clear();
+  pc::headless_on_present(collect_changed, nullptr);
+  draw();
+  present_now();
+  pc::headless_on_present(nullptr, nullptr);
+  return rects;
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 #include "platform/adapter_internal.h"
 #include "platform/display.h"
@@ -28,3 +29,6 @@ class adapter_on : public fresh_system {
 // The bounding box of what the display was told changed while draw ran
 // ({0, 0, -1, -1} when nothing was reported).
 pc::display_rect marked_by(const std::function<void()>& draw);
+
+// Every rectangle the display was told changed while draw ran, as presented.
+std::vector<pc::display_rect> marks_of(const std::function<void()>& draw);
