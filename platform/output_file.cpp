@@ -131,4 +131,6 @@ bool output_same_path(const std::string& a, const std::string& b) {
   return identity(a) == identity(b);
 }
 
+std::string output_identity(const std::string& path) { return identity(path); }
+
 }  // namespace pc

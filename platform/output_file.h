@@ -36,4 +36,9 @@ void output_discard(output_file* out);
 // Do the two names lead to the same file, existing or not yet?
 bool output_same_path(const std::string& a, const std::string& b);
 
+// A text naming the file that path leads to, existing or not yet: equal for
+// two names exactly when output_same_path holds, so that many names are
+// compared through a table instead of pair by pair.
+std::string output_identity(const std::string& path);
+
 }  // namespace pc

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/adapter.h"
@@ -195,19 +196,21 @@ std::string version_text() {
          (TARVELIN_VERSION_TAG + 5) + ")\n";
 }
 
-// Two outputs into one file would mix their bytes.
+// Two outputs into one file would mix their bytes. Thousands of pictures are
+// compared through a table of the files they name, not pair by pair.
 bool outputs_distinct(std::string* error) {
-  std::vector<std::pair<std::string, std::string>> named;  // option as given, path
-  if (!options.gif.empty()) named.emplace_back("--gif " + options.gif, options.gif);
-  for (const record_png& png : options.pngs)
-    named.emplace_back("--png " + std::to_string(png.ms) + ":" + png.file, png.file);
-  for (size_t i = 0; i < named.size(); ++i) {
-    for (size_t j = i + 1; j < named.size(); ++j) {
-      if (pc::output_same_path(named[i].second, named[j].second)) {
-        *error = named[i].first + " and " + named[j].first + " name the same file";
-        return false;
-      }
-    }
+  std::vector<std::string> named;                 // each output's option as given
+  std::unordered_map<std::string, size_t> first;  // file identity: its first output
+  const auto take = [&](const std::string& option, const std::string& path) {
+    const auto [at, fresh] = first.emplace(pc::output_identity(path), named.size());
+    named.push_back(option);
+    if (fresh) return true;
+    *error = named[at->second] + " and " + option + " name the same file";
+    return false;
+  };
+  if (!options.gif.empty() && !take("--gif " + options.gif, options.gif)) return false;
+  for (const record_png& png : options.pngs) {
+    if (!take("--png " + std::to_string(png.ms) + ":" + png.file, png.file)) return false;
   }
   return true;
 }
