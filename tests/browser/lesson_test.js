@@ -87,6 +87,45 @@ function compareStatic(s, reference) {
             `${s.pixel(...odd[0])} instead of ${reference.picture.rgb(...odd[0])}`);
 }
 
+// The private memory of the browser's renderers, in MB, after the page's
+// garbage is collected; Linux's own count, since what a restart left behind
+// may lie outside the script's heap (compiled code, a module's memory).
+async function rendererMemory(browser, page) {
+  const cdp = await page.context().newCDPSession(page);
+  for (let i = 0; i < 2; ++i) await cdp.send('HeapProfiler.collectGarbage');
+  await cdp.detach();
+  const info = await browser.newBrowserCDPSession();
+  const { processInfo } = await info.send('SystemInfo.getProcessInfo');
+  await info.detach();
+  let kb = 0;
+  for (const p of processInfo.filter((q) => q.type === 'renderer')) {
+    const rollup = fs.readFileSync(`/proc/${p.id}/smaps_rollup`, 'utf8');
+    for (const [, n] of rollup.matchAll(/^Private_(?:Clean|Dirty):\s+(\d+) kB/gm)) kb += Number(n);
+  }
+  return kb / 1024;
+}
+
+// n times: Ctrl+Break as soon as the lesson runs, then "Neu starten"; every
+// run must have ended by the break.
+async function restarts(page, n) {
+  const ends = await page.evaluate(async (count) => {
+    const seen = new Set();
+    const ended = () => new Promise((resolve) => {
+      const poll = () => (document.body.dataset.status !== undefined ? resolve() : setTimeout(poll, 2));
+      poll();
+    });
+    for (let i = 0; i < count; ++i) {
+      document.getElementById('screen').dispatchEvent(
+          new KeyboardEvent('keydown', { key: 'Pause', code: 'Pause', ctrlKey: true, bubbles: true }));
+      await ended();
+      seen.add(document.body.dataset.status);
+      document.getElementById('restart').click();
+    }
+    return [...seen];
+  }, n);
+  assert.deepStrictEqual(ends, ['255'], 'how the runs ended');
+}
+
 const cases = [
   ['the page: German, offline, one picture at 1x', async (browser) => {
     const requests = [];
@@ -245,6 +284,44 @@ const cases = [
     await d.waitForShot(page, 'scene 2', scene2, 15000);
     const seconds = (Date.now() - shown) / 1000;
     assert.ok(seconds > 17 && seconds < 26, `scene 2 after ${seconds} s`);
+    await context.close();
+  }],
+
+  ['a query that cannot be decoded: a message and "Neu starten" without parameters', async (browser) => {
+    const message = (piece) => `Die Adresse enthält einen Parameter, der sich nicht lesen lässt: „${piece}“. ` +
+                               '„Neu starten“ startet das Programm ohne Parameter.';
+    for (const [query, piece] of [['?%FF', '%FF'], ['?%', '%'], ['?/a&%E4', '%E4']]) {
+      const { context, page, errors } = await d.openLesson(browser, pageFile, { query });
+      const [status, line, output] = await waitForEnd(page);
+      assert.deepStrictEqual([status, line], ['address', message(piece)], query);
+      assert.ok(output.includes(message(piece)), `${query}: output ${JSON.stringify(output)}`);
+      assert.ok(await page.isVisible('#restart'), `${query}: no "Neu starten"`);
+      assert.deepStrictEqual(errors, [], query);
+      if (piece === '%E4') {
+        // Not the automatic mode of the piece it could read: the lesson as
+        // started plainly, with its WEITER.
+        await page.click('#restart');
+        await d.waitForShot(page, 'scene 1 with WEITER after Neu starten', scene1);
+        assert.strictEqual((await statusOf(page))[0], undefined);
+      }
+      await context.close();
+    }
+  }],
+
+  ['Neu starten frees what the last run held', async (browser) => {
+    const { context, page, errors } = await d.openLesson(browser, pageFile);
+    await d.waitForShot(page, 'scene 1', scene1);
+    await restarts(page, 10);
+    const before = await rendererMemory(browser, page);
+    const n = 100;
+    await restarts(page, n);
+    const after = await rendererMemory(browser, page);
+    // Each run kept about 0.2 MB when every start compiled the program anew.
+    const perRestart = (after - before) / n;
+    assert.ok(perRestart < 0.05, `the renderers grew from ${before.toFixed(1)} MB to ${after.toFixed(1)} MB ` +
+                                 `in ${n} restarts: ${(perRestart * 1024).toFixed(0)} KB each`);
+    await d.waitForShot(page, 'scene 1 after the last restart', scene1);
+    assert.deepStrictEqual(errors, []);
     await context.close();
   }],
 
