@@ -6,14 +6,18 @@
 // to the window system: measured under Xvfb at 2x with a small change ten
 // times a second, this costs 0.2 % of a core, against 15 % for a streaming
 // texture through the OpenGL renderer and 2.6 % through the software renderer
-// (which redraw the whole frame on every present). Waiting blocks in SDL until
-// input or the deadline.
+// (which redraw the whole frame on every present). Waiting blocks until input
+// or the deadline.
 //
 // On X the backend also watches its window through Xlib: a window destroyed
 // under it or a lost connection ends the lesson as a close does (Xlib's own
 // handlers would exit with status 1), and fullscreen without a window manager
 // is a window moved and sized over the screen, since nobody answers SDL's
-// request for it.
+// request for it. It waits for input on the X connection itself: SDL's own
+// wait wakes itself by an event sent to the window through a second
+// connection of its own, and the server may take that after the window's
+// destruction that came later on the first (Xlib then reports BadWindow and
+// exits with status 1, measured in 5 of 65 ends by Esc).
 #include <SDL.h>
 #include <SDL_syswm.h>
 
@@ -34,6 +38,7 @@
 #define WATCH_X 1
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <poll.h>
 #else
 #define WATCH_X 0
 #endif
@@ -103,8 +108,9 @@ int on_x_error(Display* display, XErrorEvent* error) {
     return 0;
   }
   // Whatever SDL still asks of a destroyed window fails; the lesson ends at
-  // its next safe point instead.
-  if (display == xw.display && (win.gone || error->resourceid == xw.window)) {
+  // its next safe point instead. The handler is the whole process's, so it
+  // also hears SDL's second connection, whose requests name our window too.
+  if (error->resourceid == xw.window || (display == xw.display && win.gone)) {
     win.gone = true;
     return 0;
   }
@@ -143,6 +149,22 @@ void x_watch_stop() {
   XSetErrorHandler(xw.previous);
   XSetIOErrorHandler(xw.previous_io);
   xw = {};
+}
+
+bool x_watched() { return xw.display != nullptr; }
+
+// Waits up to ms for input on the window's connection, with SDL's queue and
+// Xlib's read first; true when SDL has events.
+bool x_wait_for_input(int ms) {
+  SDL_PumpEvents();
+  if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE) return true;
+  if (win.gone) return false;
+  if (XEventsQueued(xw.display, QueuedAlready) == 0) {
+    pollfd connection = {ConnectionNumber(xw.display), POLLIN, 0};
+    if (poll(&connection, 1, ms) <= 0) return false;
+  }
+  SDL_PumpEvents();
+  return SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE;
 }
 
 bool x_window_destroyed(const SDL_Event& ev) {
@@ -187,9 +209,17 @@ bool fullscreen_needs_own() { return xw.display != nullptr && !x_window_manager_
 #else
 void x_watch_start() {}
 void x_watch_stop() {}
+bool x_watched() { return false; }
+bool x_wait_for_input(int) { return false; }
 bool x_window_destroyed(const SDL_Event&) { return false; }
 bool fullscreen_needs_own() { return false; }
 #endif
+
+// Blocks until input or ms have passed; true when SDL has input.
+bool wait_for_input(int ms) {
+  if (x_watched()) return x_wait_for_input(ms);
+  return SDL_WaitEventTimeout(nullptr, ms) == 1;
+}
 
 void set_why(char* why, size_t why_size, const char* text) {
   if (why_size > 0) std::snprintf(why, why_size, "%s", text);
@@ -591,8 +621,8 @@ void window_wait_until(uint64_t deadline_ns) {
     // Rounded up, so that the wait never ends just short of its deadline and
     // comes back for a zero-length one.
     const uint64_t ms = (deadline_ns - now + 999999u) / 1000000u;
-    if (SDL_WaitEventTimeout(nullptr, int(std::min(ms, SIGNAL_LOOK_MS))) == 1) break;
-    if (rt_signal_pending()) break;
+    if (wait_for_input(int(std::min(ms, SIGNAL_LOOK_MS)))) break;
+    if (rt_signal_pending() || win.gone) break;
   }
   win.pumped_ns = time_now_ns();
 }

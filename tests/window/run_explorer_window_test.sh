@@ -3,7 +3,9 @@
 # The explorer in a real window under Xvfb: the curve in the light's colour,
 # the arrow keys moving the angle, Tab and Enter pressing "+" of the slit,
 # a click on "-" of the wavelength recolouring the curve, Esc ending with
-# status 0; the window's close button ends it with 0 as well. Bounded in time.
+# status 0; the window's close button ends it with 0 as well; 40 ends by Esc
+# just after the window shows, the X server and the explorer on one CPU, all
+# with status 0 and no X error. Bounded in time.
 #   tests/window/run_explorer_window_test.sh build/release/explorer/beugung-explorer
 set -euo pipefail
 if [ -z "${WINDOW_TEST_GUARD:-}" ]; then
@@ -76,4 +78,9 @@ sleep 0.5
 lesson_wait 5
 [ "$lesson_status" = 0 ] || fail "closing the window gave status $lesson_status"
 echo "explorer window test: closing the window, status 0"
+
+press_escape() { xdotool mousemove --window "$1" 500 500 key Escape; }
+XS_TITLE='^Beugung .* Experimentierfeld$'
+repeat_ends 40 press_escape "$BEUGUNG"
+echo "explorer window test: 40 ends by Esc, status 0"
 echo "explorer window test passed"

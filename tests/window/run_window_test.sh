@@ -8,7 +8,8 @@
 #   a window resized by hand shows the picture at the fitting scale,
 #   letterboxed, and clicks still land; the window's close button, SIGTERM,
 #   the window destroyed under the program and the X server going away all
-#   end the lesson with status 0;
+#   end the lesson with status 0; so do 20 clicks on "EXIT" just after the
+#   window shows, the X server and the lesson on one CPU, with no X error;
 # - 1024 x 768: the window opens filling the screen at 1.6x; made small, F11
 #   (and Alt+Enter) fills the screen's height and toggles back, and "EXIT" at
 #   its place in the scaled picture ends with status 0;
@@ -112,6 +113,10 @@ for after in 0 1; do
     fail "a window destroyed under the lesson gave status $lesson_status; stderr: $(cat "$xs_dir/lesson.err")"
 done
 echo "window test: window destroyed, status 0"
+
+click_exit() { xdotool mousemove --window "$1" "$(win_x "${EXIT[0]}")" "$(win_y "${EXIT[1]}")" click 1; }
+repeat_ends 20 click_exit "$BEUGUNG"
+echo "window test: 20 ends by EXIT at once, status 0"
 
 # The X server gone.
 lesson_start

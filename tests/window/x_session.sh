@@ -172,3 +172,58 @@ lesson_wait() {
 
 # utime + stime of a process in clock ticks.
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+
+# Puts the X server on one CPU and sets XS_ON_CPU to the command prefix that
+# runs a program on the same one. Sharing a CPU, the server takes the
+# requests of a program's two connections in an order that spreading them
+# over CPUs rarely shows: SDL's own wait, sending its wake-up event through a
+# second connection, had it reach the window after its destruction in 24 to
+# 36 of 60 ends by Esc, against 0 to 3 of 60 unpinned.
+XS_ON_CPU=()
+x_share_cpu() {
+  command -v taskset >/dev/null || return 0
+  local cpu
+  cpu=$(awk '/^Cpus_allowed_list/ { split($2, r, "[-,]"); print r[1] }' /proc/self/status)
+  taskset -p -c "$cpu" "$xvfb_pid" >/dev/null
+  XS_ON_CPU=(taskset -c "$cpu")
+}
+
+# Prints the first visible window whose title matches $1 (a pattern of
+# xdotool's search), looking every 20 ms for up to 10 s while the program
+# runs; nothing if none shows. Faster than xdotool's own --sync.
+find_window() {
+  local w _
+  for _ in $(seq 500); do
+    w=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1) || true
+    if [ -n "$w" ]; then
+      echo "$w"
+      return
+    fi
+    kill -0 "$lesson_pid" 2>/dev/null || return 0
+    sleep 0.02
+  done
+}
+
+# Starts "$3..." $1 times on the X server's CPU, ends each by calling $2
+# with its window 30 ms after the window shows, while the program still draws
+# its first pictures, and fails unless each ends with status 0 and without an
+# X error on its stderr. XS_TITLE names the window.
+repeat_ends() {
+  local times=$1 end=$2 i
+  shift 2
+  x_share_cpu
+  for i in $(seq "$times"); do
+    "${XS_ON_CPU[@]}" "$@" >"$xs_dir/lesson.out" 2>"$xs_dir/lesson.err" &
+    lesson_pid=$!
+    lesson_window=$(find_window "$XS_TITLE")
+    [ -n "$lesson_window" ] || fail "end $i: no window within 10 s; stderr: $(cat "$xs_dir/lesson.err")"
+    sleep 0.03
+    "$end" "$lesson_window"
+    lesson_wait 5
+    [ "$lesson_status" = 0 ] ||
+      fail "end $i of $times by $end gave status $lesson_status; stderr: $(cat "$xs_dir/lesson.err")"
+    if grep -qE "X Error|BadWindow" "$xs_dir/lesson.err"; then
+      fail "end $i of $times by $end reported an X error: $(cat "$xs_dir/lesson.err")"
+    fi
+  done
+}
