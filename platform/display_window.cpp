@@ -50,7 +50,7 @@ namespace {
 constexpr int W = ADAPTER_SCREEN_WIDTH;
 constexpr int H = ADAPTER_SCREEN_HEIGHT;
 constexpr uint64_t PUMP_INTERVAL_NS = 4000000;  // how often the safe points ask SDL for input
-// A signal (Ctrl+C, SIGTERM) does not end SDL's wait, so a long wait looks
+// A signal (Ctrl+C, SIGTERM, SIGHUP) does not end SDL's wait, so a long wait looks
 // for one this often (measured in the final wait: seen 170 to 230 ms late
 // with four looks a second).
 constexpr uint64_t SIGNAL_LOOK_MS = 100;
@@ -526,7 +526,7 @@ bool translate(const SDL_Event& ev, input_event* e) {
 
 bool window_open(char* why, size_t why_size) {
   // The run-time services handle the signals (SIGINT as Ctrl-Break, SIGTERM
-  // as closing the window).
+  // and SIGHUP as closing the window).
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // The native framebuffer updates just the rectangles given; an accelerated
   // one would redraw the whole window on every present.

@@ -6,7 +6,7 @@
 #   scenes where a person would, the finished third scene equals the
 #   recorder's picture of it pixel for pixel, and "EXIT" ends with status 0;
 #   a window resized by hand shows the picture at the fitting scale,
-#   letterboxed, and clicks still land; the window's close button, SIGTERM,
+#   letterboxed, and clicks still land; the window's close button, SIGTERM, SIGHUP,
 #   the window destroyed under the program and the X server going away all
 #   end the lesson with status 0; so do 20 clicks on "EXIT" just after the
 #   window shows, the X server and the lesson on one CPU, with no X error;
@@ -95,13 +95,16 @@ lesson_wait 5
 [ "$lesson_status" = 0 ] || fail "closing the window gave status $lesson_status"
 echo "window test: closing the window, status 0"
 
-# A termination request ends the lesson as closing its window does.
-lesson_start
-wait_button "${SCENE1[@]}" 5 "scene 1"
-kill -TERM "$lesson_pid"
-lesson_wait 5
-[ "$lesson_status" = 0 ] || fail "SIGTERM gave status $lesson_status"
-echo "window test: SIGTERM, status 0"
+# A termination request, or the terminal hanging up, ends the lesson as
+# closing its window does.
+for signal in TERM HUP; do
+  lesson_start
+  wait_button "${SCENE1[@]}" 5 "scene 1"
+  kill -"$signal" "$lesson_pid"
+  lesson_wait 5
+  [ "$lesson_status" = 0 ] || fail "SIG$signal gave status $lesson_status"
+  echo "window test: SIG$signal, status 0"
+done
 
 # The window destroyed under the program, at once and while it waits.
 for after in 0 1; do

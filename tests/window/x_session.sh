@@ -66,6 +66,13 @@ x_start() {
   done
   [ -s "$xs_dir/display" ] || fail "Xvfb gave no display number within 5 s"
   export DISPLAY=":$(head -n1 "$xs_dir/display")"
+  # The number comes before the server takes every client; a program started
+  # in between found no display now and then.
+  for _ in $(seq 50); do
+    xdotool getdisplaygeometry >/dev/null 2>&1 && return
+    sleep 0.1
+  done
+  fail "Xvfb took no client within 5 s: $(cat "$xs_dir/xvfb.log")"
 }
 
 # The window's size: sets WIDTH and HEIGHT.
