@@ -494,49 +494,34 @@ arc_bounds arc_outline(const arc_context& a) {
       if (t != 0) arc_put(a, drawn, 0, t);
     return drawn;
   }
-  // One call of arc_quadrants for all three parts, so that it is inlined
-  // and the bounds stay in registers: the flat part, the steep part, and
-  // the run to the tip.
   const double rx2 = double(a.rx) * a.rx, ry2 = double(a.ry) * a.ry;
-  enum class part : uint8_t { flat, steep, tip } now = part::flat;
-  int x = 0, y = a.ry, tip_end = 0;
+  int x = 0, y = a.ry;
   double d = ry2 - rx2 * a.ry + 0.25 * rx2;
-  for (;;) {
-    if (now == part::flat && ry2 * x > rx2 * y) {
-      now = part::steep;
-      d = ry2 * (x + 0.5) * (x + 0.5) + rx2 * (y - 1.0) * (y - 1.0) - rx2 * ry2;
-    }
-    if (now == part::steep && y <= 0) {
-      if (y < 0) break;
-      // A flat ellipse reaches the x axis before its tip: finish with a run.
-      now = part::tip;
-      tip_end = std::max(x, a.rx);
-    }
-    if (now == part::tip && x > tip_end) break;
+  while (ry2 * x <= rx2 * y) {
     arc_quadrants(a, drawn, x, y);
-    switch (now) {
-      case part::flat:
-        if (d < 0) {
-          d += ry2 * (2 * x + 3);
-        } else {
-          d += ry2 * (2 * x + 3) + rx2 * (-2 * y + 2);
-          --y;
-        }
-        ++x;
-        break;
-      case part::steep:
-        if (d > 0) {
-          d += rx2 * (-2 * y + 3);
-        } else {
-          d += ry2 * (2 * x + 2) + rx2 * (-2 * y + 3);
-          ++x;
-        }
-        --y;
-        break;
-      case part::tip:
-        ++x;
-        break;
+    if (d < 0) {
+      d += ry2 * (2 * x + 3);
+    } else {
+      d += ry2 * (2 * x + 3) + rx2 * (-2 * y + 2);
+      --y;
     }
+    ++x;
+  }
+  d = ry2 * (x + 0.5) * (x + 0.5) + rx2 * (y - 1.0) * (y - 1.0) - rx2 * ry2;
+  while (y >= 0) {
+    if (y == 0) {
+      // A flat ellipse reaches the x axis before its tip: finish with a run.
+      for (int tip = x; tip <= std::max(x, a.rx); ++tip) arc_quadrants(a, drawn, tip, 0);
+      break;
+    }
+    arc_quadrants(a, drawn, x, y);
+    if (d > 0) {
+      d += rx2 * (-2 * y + 3);
+    } else {
+      d += ry2 * (2 * x + 2) + rx2 * (-2 * y + 3);
+      ++x;
+    }
+    --y;
   }
   return drawn;
 }

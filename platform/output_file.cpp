@@ -33,24 +33,6 @@ mode_t usual_mode() {
   return 0666 & ~mask;
 }
 
-// A name that stands for one file: device and inode of an existing one, else
-// the resolved folder and the name.
-std::string identity(const std::string& path) {
-  struct stat st;
-  if (stat(path.c_str(), &st) == 0) {
-    std::string id = "=";
-    id += std::to_string(st.st_dev);
-    id += ':';
-    id += std::to_string(st.st_ino);
-    return id;
-  }
-  char resolved[PATH_MAX];
-  const std::string dir = directory_of(path);
-  if (realpath(dir.c_str(), resolved) != nullptr)
-    return std::string(resolved) + "/" + name_of(path);
-  return path;
-}
-
 // A link to a regular file is written at its target, so the link stays and
 // the target is as whole as any regular file; links to anything else are
 // written through directly.
@@ -127,10 +109,25 @@ void output_discard(output_file* out) {
   out->temp.clear();
 }
 
-bool output_same_path(const std::string& a, const std::string& b) {
-  return identity(a) == identity(b);
+// Device and inode of an existing file, else the resolved folder and the name.
+std::string output_identity(const std::string& path) {
+  struct stat st;
+  if (stat(path.c_str(), &st) == 0) {
+    std::string id = "=";
+    id += std::to_string(st.st_dev);
+    id += ':';
+    id += std::to_string(st.st_ino);
+    return id;
+  }
+  char resolved[PATH_MAX];
+  const std::string dir = directory_of(path);
+  if (realpath(dir.c_str(), resolved) != nullptr)
+    return std::string(resolved) + "/" + name_of(path);
+  return path;
 }
 
-std::string output_identity(const std::string& path) { return identity(path); }
+bool output_same_path(const std::string& a, const std::string& b) {
+  return output_identity(a) == output_identity(b);
+}
 
 }  // namespace pc

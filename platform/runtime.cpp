@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 #include "platform/display.h"
 #include "platform/interrupts.h"
@@ -21,17 +22,22 @@ namespace {
 
 constexpr int KEY_BUFFER_SIZE = 16;  // as the BIOS keyboard buffer: further keys are dropped
 
+// The signals that ask the program to end.
+constexpr int TERMINATE_SIGNALS[] = {SIGTERM, SIGHUP};
+constexpr size_t TERMINATE_COUNT = std::size(TERMINATE_SIGNALS);
+
 struct runtime_state {
-  exit_handler ctrlbreak = nullptr;           // the program's Ctrl-Break handler, or null
-  bool ctrlbreak_pending = false;             // a Ctrl-Break waits for the next safe point
-  bool signal_installed = false;              // SIGINT is routed to ctrlbreak_pending
-  uint8_t keys[KEY_BUFFER_SIZE] = {};         // ring of waiting key codes
-  uint8_t key_head = 0;                       // the ring's oldest key
-  uint8_t key_count = 0;                      // keys waiting in the ring
-  bool terminate_on = false;                  // termination requests are asked for
-  bool terminate_caught[2] = {};              // TERMINATE_SIGNALS[i] is routed to terminate_pending
-  struct sigaction terminate_before[2] = {};  // their actions before they were caught
-  int terminate_status = 0;                   // the exit status of a request served
+  exit_handler ctrlbreak = nullptr;    // the program's Ctrl-Break handler, or null
+  bool ctrlbreak_pending = false;      // a Ctrl-Break waits for the next safe point
+  bool signal_installed = false;       // SIGINT is routed to ctrlbreak_pending
+  uint8_t keys[KEY_BUFFER_SIZE] = {};  // ring of waiting key codes
+  uint8_t key_head = 0;                // the ring's oldest key
+  uint8_t key_count = 0;               // keys waiting in the ring
+  bool terminate_on = false;           // termination requests are asked for
+  // Whether TERMINATE_SIGNALS[i] is routed to terminate_pending.
+  bool terminate_caught[TERMINATE_COUNT] = {};
+  struct sigaction terminate_before[TERMINATE_COUNT] = {};  // their actions before they were caught
+  int terminate_status = 0;                                 // the exit status of a request served
   bool terminate_for_run = false;    // rt_terminate_with_status: no display changes it any more
   int terminate_served = 0;          // the signal of the request served, 0 before one
   bool size_limit_ignored = false;   // SIGXFSZ is ignored: writes past it fail with EFBIG
@@ -39,9 +45,6 @@ struct runtime_state {
   int console_error = 0;             // errno of the first console text that could not be written
   bool exiting = false;              // the C library runs the exit handlers
 };
-
-// The signals that ask the program to end.
-constexpr int TERMINATE_SIGNALS[2] = {SIGTERM, SIGHUP};
 
 runtime_state rt;
 
@@ -136,7 +139,7 @@ namespace {
 
 // Catches each termination signal whose action is the default one.
 void catch_terminate() {
-  for (int i = 0; i < 2; ++i) {
+  for (size_t i = 0; i < TERMINATE_COUNT; ++i) {
     struct sigaction current {};
     sigaction(TERMINATE_SIGNALS[i], nullptr, &current);
     if (current.sa_handler != SIG_DFL) continue;
@@ -159,7 +162,7 @@ void rt_terminate_as_quit(bool on) {
     return;
   }
   // A request already caught is still served at the next safe point.
-  for (int i = 0; i < 2; ++i) {
+  for (size_t i = 0; i < TERMINATE_COUNT; ++i) {
     if (rt.terminate_caught[i]) sigaction(TERMINATE_SIGNALS[i], &rt.terminate_before[i], nullptr);
     rt.terminate_caught[i] = false;
   }

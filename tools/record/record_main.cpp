@@ -27,7 +27,7 @@
 namespace {
 
 constexpr int EXIT_USAGE = 64;  // the BSD sysexits codes
-constexpr int EXIT_IO = 74;
+constexpr int EXIT_IO = pc::RT_STATUS_UNWRITTEN;
 constexpr int EXIT_UNTIL = 3;
 // A picture the run ended before: what was asked for is missing, although
 // everything written is whole.
