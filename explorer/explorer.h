@@ -1,65 +1,63 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// "Beugung - Experimentierfeld": the explorer of single-slit diffraction on
-// the lesson's toolkit. Slit width, wavelength, number of sources and the
-// angle are set with buttons or keys; the plot shows the exact curve and the
-// sum of the sources, the panels the numbers and the phasor chain.
+// "Beugung - Experimentierfeld": the diffraction bench on the lesson's
+// toolkit. A single slit, a double slit or a grating in real units, light of
+// one wavelength or white, the exact curve and the sum of the sources, the
+// pattern on a screen at a distance with a measuring mark, the phasors.
 //
-//   main.cpp       the beugung-explorer program: the window display, then explorer_main
-//   program.cpp    explorer_main: command line, start, the input loop, the end
-//   controls.cpp   the buttons, the focus, keys and clicks, the values' steps
-//   screen.cpp     the panels, the title and the readouts
-//   plot.cpp       the curves, their axes and marks
-//   phasors.cpp    the phasor panel
-//   glyphs.cpp     the program's own characters (lambda, theta, subscripts)
-//   numbers.cpp    numbers with a decimal comma
-//   physics.cpp    the diffraction formulas, nothing drawn
-//   light_colour.cpp the light's colour from the CIE 1931 functions
+//   main.cpp         the beugung-explorer program: the window display, then explorer_main
+//   program.cpp      explorer_main: command line, start, the input loop, the end
+//   settings.cpp     the settings' ranges and steps, NAME=VALUE words, the help
+//   controls.cpp     the buttons, the focus, keys, clicks and drags
+//   screen.cpp       the panels, the title, the control rows and the readouts
+//   plot.cpp         the curves, their axes, legend and marks
+//   screen_band.cpp  the screen at distance L: the fringes, the cm scale, the mark
+//   phasors.cpp      the phasor panel
+//   glyphs.cpp       the program's own characters (lambda, theta, mu, subscripts)
+//   numbers.cpp      numbers with a decimal comma
+//   physics.cpp      the diffraction formulas, nothing drawn
+//   light_colour.cpp the light's colours from the CIE 1931 observer, the registers
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+#include "explorer/settings.h"
 #include "toolkit/graphics/graphics.h"
 
-// --- what the user sets ------------------------------------------------------
+// --- the program's state ------------------------------------------------------
 
-constexpr int16_t SOURCE_CHOICES = 10;
-extern const int16_t source_counts[SOURCE_CHOICES];  // 1, 2, 3, 4, 5, 10, 20, 50, 100, 200
+// The controls in the order Tab visits them: a "-" and a "+" for each row of
+// settings (control 2 row and 2 row + 1), then "EXIT".
+constexpr int16_t CONTROL_EXIT = 2 * ROW_COUNT;
+constexpr int16_t CONTROL_COUNT = CONTROL_EXIT + 1;
+constexpr int16_t control_minus(int16_t row) { return int16_t(2 * row); }
+constexpr int16_t control_plus(int16_t row) { return int16_t(2 * row + 1); }
 
-constexpr int16_t B_MIN_HALVES = 2, B_MAX_HALVES = 40;  // 1 to 20 wavelengths in halves
-constexpr int16_t LAMBDA_MIN_NM = 380, LAMBDA_MAX_NM = 750, LAMBDA_STEP_NM = 10;
-constexpr int16_t THETA_LIMIT_TENTHS = 900;  // the angle in tenths of a degree
-constexpr int16_t THETA_STEP_TENTHS = 5;     // one key press
-
-// The controls in the order Tab visits them.
-enum control : int16_t {
-  CONTROL_B_MINUS,
-  CONTROL_B_PLUS,
-  CONTROL_LAMBDA_MINUS,
-  CONTROL_LAMBDA_PLUS,
-  CONTROL_N_MINUS,
-  CONTROL_N_PLUS,
-  CONTROL_THETA_MINUS,
-  CONTROL_THETA_PLUS,
-  CONTROL_EXIT,
-  CONTROL_COUNT
-};
+enum drag_target : int16_t { DRAG_NONE, DRAG_PLOT, DRAG_BAND };
 
 struct explorer_state {
-  int16_t b_halves = 8;                 // slit width in half wavelengths
-  int16_t lambda_nm = 550;              // wavelength
-  int16_t source_choice = 5;            // index into source_counts (10 sources)
-  int16_t theta_tenths = 100;           // the chosen angle, tenths of a degree
-  int16_t focus = CONTROL_B_MINUS;      // the control Tab and Enter act on
-  int16_t handles[CONTROL_COUNT] = {};  // button handles of the controls
-  int16_t plot_handle = 0;              // the plot as a flat button, for clicks
-  bool running = false;                 // until Esc, "EXIT" or window close
+  explorer_settings set;                 // what the user sets
+  int16_t focus = control_minus(ROW_B);  // the control Tab and Enter act on
+  int16_t handles[CONTROL_COUNT] = {};   // button handles of the controls
+  int16_t plot_handle = 0;               // the plot as a flat button, for clicks
+  int16_t band_handle = 0;               // the screen band likewise
+  int16_t drag = DRAG_NONE;              // what a held left button moves
+  bool running = false;                  // until Esc, "EXIT" or window close
 };
 extern explorer_state explorer;
 
-double slit_b_lambdas();  // b / lambda
-int16_t source_count();   // N
+// The values as the drawing needs them.
+double slit_width_um();
+double spacing_um();
+bool white_light();
+double wavelength_nm();  // 550 in white light: the phasors' and the ratios' reference
+double b_lambdas();      // b / lambda
+double g_lambdas();      // g / lambda
+int16_t slits();         // K of the arrangement: 1, 2 or the grating's
+int16_t source_count();  // N per slit
+double screen_m();
 double theta_degrees();
+double plot_half_degrees();
 
 // --- the screen ----------------------------------------------------------------
 
@@ -68,32 +66,46 @@ struct screen_box {
 };
 
 constexpr int16_t BACKGROUND = LIGHTGRAY;    // as the lesson's
-constexpr int16_t LIGHT = YELLOW;            // the palette entry set to the light's colour
+constexpr int16_t LIGHT = YELLOW;            // the register of the light's full colour
 constexpr int16_t SUM_COLOR = WHITE;         // the sum of the sources
 constexpr int16_t MARKER_COLOR = LIGHTGRAY;  // the chosen angle's dotted line
+constexpr int16_t FACE = LIGHTGRAY, LIT = WHITE, SHADE = DARKGRAY, INK = BLACK;
 
 constexpr screen_box TITLE_PANEL = {4, 4, 635, 21};
-constexpr screen_box PLOT_PANEL = {4, 25, 635, 299};
-constexpr screen_box CONTROL_PANEL = {4, 303, 251, 475};
-constexpr screen_box READOUT_PANEL = {255, 303, 471, 475};
-constexpr screen_box PHASOR_PANEL = {475, 303, 635, 475};
-constexpr screen_box PANELS[] = {TITLE_PANEL, CONTROL_PANEL, PLOT_PANEL, READOUT_PANEL,
-                                 PHASOR_PANEL};
+constexpr screen_box PLOT_PANEL = {4, 25, 635, 253};
+constexpr screen_box BAND_PANEL = {4, 257, 635, 319};
+constexpr screen_box CONTROL_PANEL = {4, 323, 251, 475};
+constexpr screen_box READOUT_PANEL = {255, 323, 471, 475};
+constexpr screen_box PHASOR_PANEL = {475, 323, 635, 475};
+constexpr screen_box PANELS[] = {TITLE_PANEL,   PLOT_PANEL,    BAND_PANEL,
+                                 CONTROL_PANEL, READOUT_PANEL, PHASOR_PANEL};
 
-// The plot: -90 to 90 degrees over 613 columns (3.4 a degree, 0 on column
-// 320), the intensity 0 to 1 over 220 rows.
-constexpr screen_box PLOT_AREA = {14, 31, 626, 293};
-constexpr double PLOT_COLUMNS_PER_DEGREE = 3.4;
-constexpr int16_t PLOT_ZERO_ROW = 269;  // absolute row of I = 0
-constexpr int16_t PLOT_ONE_ROW = 49;    // absolute row of I = 1
+// The plot: -range to +range degrees over 613 columns (0 on column 320), the
+// intensity 0 to 1 over 164 rows; the legend above I = 1, the angles below 0.
+constexpr screen_box PLOT_AREA = {14, 31, 626, 247};
+constexpr int16_t PLOT_ZERO_ROW = 225;  // absolute row of I = 0
+constexpr int16_t PLOT_ONE_ROW = 61;    // absolute row of I = 1
+constexpr int16_t PLOT_CENTRE_COLUMN = 320;
 
-constexpr screen_box PHASOR_AREA = {480, 321, 630, 441};
+// The screen band: the fringes over 24 rows, the cm scale below them.
+constexpr screen_box BAND_AREA = {14, 263, 626, 286};
+constexpr screen_box BAND_SCALE = {14, 288, 626, 315};
+
+constexpr screen_box PHASOR_AREA = {480, 339, 630, 441};
+
+// The control rows, 13 pixels apart from ROW_TOP, their buttons at the right.
+constexpr int16_t ROW_TOP = 328, ROW_PITCH = 13;
+constexpr screen_box EXIT_BOX = {574, 7, 630, 18};
 
 // The whole screen as the layout's world: screen pixels, y downwards.
 void use_screen_layout();
 
 // A control's button rectangle (as given to button_define).
 screen_box control_box(int16_t c);
+
+// The plot's and the band's columns as angles and back (absolute columns).
+double plot_column_degrees(int16_t screen_x);
+double band_column_degrees(int16_t screen_x);
 
 // --- the program -----------------------------------------------------------------
 
@@ -107,18 +119,22 @@ void explorer_start();
 // changed. False once the user has ended the program.
 bool explorer_poll();
 
-// A key (its DOS code, and the scan code after a 0), and a click on the plot
-// at a screen column.
+// A key (its DOS code, and the scan code after a 0), and a click or a drag
+// on the plot or the band at a screen column.
 void explorer_key(uint8_t code, uint8_t scan);
 void explorer_choose_column(int16_t screen_x);
+void explorer_choose_band_column(int16_t screen_x);
 
 // Drawing.
 void draw_explorer_screen();
+void draw_values();  // everything a setting changes: plot, band, rows, readouts, phasors
 void draw_plot();
+void draw_band();
+void draw_control_rows();
 void draw_readouts();
 void draw_phasors();
 void draw_focus();
-void apply_light_colour();
+void apply_light_colours();
 void raised_panel(const screen_box& box);
 
 // Numbers in German notation: a decimal comma, "-0" never shown.
@@ -133,7 +149,8 @@ constexpr char GLYPH_LAMBDA = '\x01';
 constexpr char GLYPH_THETA = '\x02';
 constexpr char GLYPH_SUB_0 = '\x03';
 constexpr char GLYPH_SUB_N = '\x04';
-extern const uint8_t explorer_glyphs[4][8];
+constexpr int GLYPH_COUNT = 4;
+extern const uint8_t explorer_glyphs[GLYPH_COUNT][8];
 void explorer_text(float x, float y, const char* text);
 
 // Back to the values at program start (tests).

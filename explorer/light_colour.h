@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The colour of monochromatic light: the CIE 1931 colour-matching functions
-// and their conversion to sRGB, down to the 6 bits per channel that a colour
-// register takes.
+// The light's colours: the CIE 1931 2-degree observer's tabulated
+// colour-matching functions, the display colour of monochromatic light and of
+// any mixture (white light after diffraction), and the twelve colour
+// registers the light's shades take, with ordered dithering between them.
 #pragma once
 
 #include <cstdint>
@@ -26,14 +27,49 @@ void xyz_to_linear_srgb(double x, double y, double z, double rgb[3]);
 // The sRGB transfer function: linear 0..1 to encoded 0..1.
 double srgb_encode(double linear);
 
-// The light's colour, encoded sRGB 0..1 per channel: the spectral colour
-// brought into the gamut by adding white, then scaled to full brightness,
-// so that every wavelength shows its hue at the screen's best.
-// Outside HUE_FIRST_NM..HUE_LAST_NM the colour of the nearer end is used.
-constexpr int HUE_FIRST_NM = 400, HUE_LAST_NM = 680;
+// The display colour of monochromatic light, linear sRGB 0..1 per channel:
+// its hue kept inside the gamut, violet to red without turning back, and
+// dimmed toward both ends of the spectrum as the eye sees them, never so far
+// that a curve in it would vanish.
+void wavelength_linear_srgb(double nm, double rgb[3]);
+// The same, encoded, and in the 6 bits per channel a colour register takes.
 void wavelength_srgb(double nm, double rgb[3]);
-
 struct rgb6 {
   uint8_t r, g, b;  // 0..63
 };
 rgb6 wavelength_rgb6(double nm);
+
+// White light: an equal-energy spectrum, sampled every 5 nm from 380 to
+// 750 nm, each sample's share of X, Y, Z such that the whole spectrum's
+// Y is 1 (the sum of all samples' y is 1).
+struct spectral_sample {
+  double nm;
+  double x, y, z;
+};
+constexpr int WHITE_SAMPLES = CMF_ROWS;
+extern const spectral_sample white_spectrum[WHITE_SAMPLES];
+
+// The display colour of a mixture of light of CIE X, Y, Z (Y = 1 for the
+// full white), linear sRGB 0..1: brought into the gamut keeping its hue,
+// never brighter than the screen.
+void mixture_linear_srgb(double x, double y, double z, double rgb[3]);
+
+// The registers of the light: for one wavelength twelve brightness levels of
+// its colour (the last, LIGHT, the full colour), for white light the hues of
+// the spectrum and white. colour[i] goes into register light_registers[i].
+// The light's shades take every register but black (0), the two greys (7,
+// 8) and white (15); the last of them, 14, holds the full colour.
+constexpr int16_t LIGHT_REGISTER_COUNT = 12;
+constexpr int16_t light_registers[LIGHT_REGISTER_COUNT] = {1, 2, 3, 4, 5, 6, 9, 10, 11, 12, 13, 14};
+struct light_palette {
+  rgb6 colour[LIGHT_REGISTER_COUNT];
+  double linear[LIGHT_REGISTER_COUNT][3];  // the same, linear sRGB, as the screen shows it
+};
+constexpr int16_t WHITE_LIGHT = 0;  // in place of a wavelength
+void make_light_palette(int16_t lambda_nm, light_palette* p);
+
+// The register to paint the pixel at screen (x, y) so that an area of such
+// pixels shows the wanted linear sRGB colour: ordered dithering over the
+// palette's colours and black. Returns a colour register (0 for black, or
+// one of light_registers).
+int16_t dither_register(const light_palette& p, const double rgb[3], int x, int y);

@@ -1,39 +1,75 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// Diffraction at a single slit: the exact intensity, the sum of N point
-// sources spread evenly across the slit (Huygens made quantitative), the
-// minima, the side maxima and the phasor chain. Nothing here draws.
+// Fraunhofer diffraction at K slits of width b, spacing g (K = 1: a single
+// slit): the exact intensity, the sum of N point sources spread evenly across
+// each slit (Huygens made quantitative), the minima and maxima, the missing
+// orders, the phasors. Nothing here draws.
 //
-// Slit widths are in wavelengths (b / lambda) and angles in radians.
+// Lengths are in wavelengths (b / lambda, g / lambda) unless a name says nm;
+// angles are in radians.
 #pragma once
 
 #include <complex>
+#include <cstdint>
 
 constexpr double PI = 3.14159265358979323846;
 
-// u = pi b sin(theta) / lambda.
-double slit_u(double b_lambdas, double theta);
+struct slits_geometry {
+  double b_lambdas;  // slit width / lambda
+  double g_lambdas;  // spacing / lambda (unused for one slit)
+  int k;             // number of slits, >= 1
+};
 
-// The exact curve I / I0 = (sin u / u)^2; 1 at u = 0.
+// u = pi b sin(theta) / lambda, v = pi g sin(theta) / lambda.
+double slit_u(double b_lambdas, double theta);
+double spacing_v(double g_lambdas, double theta);
+
+// One slit, exact: (sin u / u)^2; 1 at u = 0.
 double slit_intensity(double u);
 
-// N sources: I_N / I0 = (sin(N a) / (N sin a))^2 with a = u / N; 1 where
+// K slits' interference: (sin K v / (K sin v))^2; 1 where sin v = 0.
+double array_factor(double v, int k);
+
+// The exact I / I0 of the arrangement: (sin u / u)^2 (sin K v / (K sin v))^2.
+double exact_intensity(const slits_geometry& s, double theta);
+
+// N sources in one slit: (sin(N a) / (N sin a))^2 with a = u / N; 1 where
 // sin a = 0, where every wavelet arrives in phase again.
 double sources_intensity(double u, int n);
 
-// u of the m-th side maximum (m >= 1), the root of tan u = u between m pi
-// and m pi + pi / 2, found by bisection to the last bit.
+// The N K sources of the arrangement, summed in closed form:
+// sources_intensity(u, N) array_factor(v, K).
+double arrangement_sources_intensity(const slits_geometry& s, int n, double theta);
+
+// The same, as the plain sum of the N K wavelets (to check the closed form).
+double direct_sum_intensity(const slits_geometry& s, int n, double theta);
+
+// u of the m-th side maximum of one slit (m >= 1), the root of tan u = u
+// between m pi and m pi + pi / 2, found by bisection to the last bit.
 double side_maximum_u(int m);
 
-// The m-th minimum, sin theta = m lambda / b, and the m-th side maximum,
-// sin theta = u_m lambda / (pi b), on the positive side; false when the
-// angle would pass 90 degrees ("kein Minimum").
+// The m-th slit minimum, sin theta = m lambda / b; the m-th side maximum of
+// one slit, sin theta = u_m lambda / (pi b); the m-th main maximum of the
+// arrangement, sin theta = m lambda / g: on the positive side; false when
+// the angle would pass 90 degrees.
 bool minimum_angle(double b_lambdas, int m, double* theta);
 bool side_maximum_angle(double b_lambdas, int m, double* theta);
+bool main_maximum_angle(double g_lambdas, int m, double* theta);
 
-// The largest |I_N - I| over 0 <= u <= u_max (the curves are even in u).
-double largest_difference(double u_max, int n);
+// The first main maximum that falls on a slit minimum (m b / g a whole
+// number): g / gcd(b, g) in whole nanometres; every multiple is missing too.
+int32_t first_missing_order(int32_t b_nm, int32_t g_nm);
 
-// The N phasors of the sources at u, head to tail from 0, each 1 / N long,
-// turning by 2u / N from one source to the next and centred so that the
-// sum (points[n]) lies on the real axis: n + 1 points.
-void phasor_chain(double u, int n, std::complex<double>* points);
+// The largest |I_N - I| over 0 <= theta <= 90 degrees (the curves are even
+// in theta), for the arrangement's N K sources.
+double largest_difference(const slits_geometry& s, int n);
+
+// The N K phasors of the sources at theta, head to tail from 0, each
+// 1 / (N K) long, slit after slit, and turned so that the sum
+// (points[N K]) lies on the real axis: N K + 1 points.
+void phasor_chain(const slits_geometry& s, int n, double theta, std::complex<double>* points);
+
+// The screen: x = L tan theta, and the wavelength a measured angle implies
+// for order m: lambda = d sin theta / m (d = g for main maxima, b for slit
+// minima).
+double screen_position(double l, double theta);
+double implied_wavelength(double d, double theta, int m);
