@@ -1,81 +1,49 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The controls: a "-" and a "+" button for each value, "EXIT", the plot as a
-// flat button for clicks, the focus that Tab moves and Enter presses, and the
-// keys that change the values.
+// The controls: a "-" and a "+" button for each row of settings, "EXIT",
+// the plot and the band as flat buttons for clicks and drags, the focus that
+// Tab and Shift+Tab move and Enter presses, and the keys that change values.
 #include <algorithm>
 #include <cmath>
 
 #include "explorer/explorer.h"
+#include "explorer/light_colour.h"
 #include "platform/runtime.h"
 #include "toolkit/graphics/graphics.h"
 #include "toolkit/interaction/buttons.h"
 #include "toolkit/interaction/mouse.h"
-
-const int16_t source_counts[SOURCE_CHOICES] = {1, 2, 3, 4, 5, 10, 20, 50, 100, 200};
 
 explorer_state explorer;
 
 namespace {
 
 constexpr uint8_t KEY_TAB = 9, KEY_ENTER = 13, KEY_ESC = 27;
-constexpr uint8_t SCAN_UP = 72, SCAN_LEFT = 75, SCAN_RIGHT = 77, SCAN_DOWN = 80;
+// Keys without a character, as the BIOS gives them after a 0.
+constexpr uint8_t SCAN_SHIFT_TAB = 15, SCAN_HOME = 71, SCAN_UP = 72, SCAN_PAGE_UP = 73,
+                  SCAN_LEFT = 75, SCAN_RIGHT = 77, SCAN_END = 79, SCAN_DOWN = 80,
+                  SCAN_PAGE_DOWN = 81;
 constexpr int16_t LEFT_PRESS = 2;  // the button event of the left mouse button going down
+constexpr int16_t LEFT_HELD = 1;   // the driver's bit of the left button
 
-// The four rows of values, 24 pixels apart; their buttons at the right.
-constexpr int16_t ROW_TOP = 311, ROW_STEP = 24;
-constexpr int16_t MINUS_LEFT = 176, PLUS_LEFT = 208, BUTTON_W = 26, BUTTON_H = 18;
-constexpr screen_box EXIT_BOX = {14, 441, 89, 466};
+constexpr int16_t MINUS_LEFT = 190, PLUS_LEFT = 219, BUTTON_W = 25, BUTTON_H = 10;
 
-// The value a control changes: 0 b, 1 lambda, 2 N, 3 theta; -1 "EXIT".
-int16_t row_of(int16_t c) { return c == CONTROL_EXIT ? -1 : c / 2; }
+// The value a control changes; -1 for "EXIT".
+int16_t row_of(int16_t c) { return c == CONTROL_EXIT ? -1 : int16_t(c / 2); }
+int16_t direction_of(int16_t c) { return c % 2 == 0 ? -1 : 1; }
 
-// One step of a value in a direction (-1, 1), kept in its range; true when
-// it moved.
-bool step_value(int16_t row, int16_t direction) {
-  explorer_state& e = explorer;
-  const explorer_state before = e;
-  switch (row) {
-    case 0:
-      e.b_halves = int16_t(std::clamp<int>(e.b_halves + direction, B_MIN_HALVES, B_MAX_HALVES));
-      break;
-    case 1:
-      e.lambda_nm = int16_t(
-          std::clamp<int>(e.lambda_nm + direction * LAMBDA_STEP_NM, LAMBDA_MIN_NM, LAMBDA_MAX_NM));
-      break;
-    case 2:
-      e.source_choice =
-          int16_t(std::clamp<int>(e.source_choice + direction, 0, SOURCE_CHOICES - 1));
-      break;
-    case 3:
-      e.theta_tenths = int16_t(std::clamp<int>(e.theta_tenths + direction * THETA_STEP_TENTHS,
-                                               -THETA_LIMIT_TENTHS, THETA_LIMIT_TENTHS));
-      break;
-    default:
-      return false;
-  }
-  return e.b_halves != before.b_halves || e.lambda_nm != before.lambda_nm ||
-         e.source_choice != before.source_choice || e.theta_tenths != before.theta_tenths;
-}
+// A control Tab stops at: "EXIT", and the buttons of values the
+// arrangement uses.
+bool reachable(int16_t c) { return c == CONTROL_EXIT || row_applies(explorer.set, row_of(c)); }
 
-// Every value shows in the plot, the readouts and the phasors alike.
-void redraw_values() {
-  apply_light_colour();
-  draw_plot();
-  draw_readouts();
-  draw_phasors();
-}
-
-void step(int16_t row, int16_t direction) {
-  if (step_value(row, direction)) redraw_values();
+void step(int16_t row, int16_t direction, int16_t size) {
+  if (row < 0) return;
+  if (step_setting(&explorer.set, row, direction, size)) draw_values();
 }
 
 // The lesson's buttons' look: light grey face, dark grey shadow, raised by
 // one pixel, on the panel's grey, left mouse button only, the hand pointer.
-int16_t define_button(const screen_box& b, const char* label) {
-  const int16_t handle = button_define(b.x0, b.y0, b.x1, b.y1, LIGHTGRAY, DARKGRAY, 1, BACKGROUND,
-                                       0, 0, nullptr, nullptr, 1, 6, nullptr);
-  button_label(handle, LIGHTGRAY, label, 0, BLACK);
-  return handle;
+int16_t define_button(const screen_box& b) {
+  return button_define(b.x0, b.y0, b.x1, b.y1, LIGHTGRAY, DARKGRAY, 1, BACKGROUND, 0, 0, nullptr,
+                       nullptr, 1, 6, nullptr);
 }
 
 void press(int16_t c) {
@@ -83,60 +51,122 @@ void press(int16_t c) {
     explorer.running = false;
     return;
   }
-  step(row_of(c), c % 2 == 0 ? -1 : 1);
+  step(row_of(c), direction_of(c), STEP_SMALL);
+}
+
+void move_focus(int16_t by) {
+  int16_t c = explorer.focus;
+  do {
+    c = int16_t((c + by + CONTROL_COUNT) % CONTROL_COUNT);
+  } while (!reachable(c));
+  explorer.focus = c;
+  draw_focus();
+}
+
+// A flat button without a frame over an area, for its clicks and drags.
+int16_t define_area(const screen_box& a) {
+  return button_define(a.x0, a.y0, a.x1, a.y1, BLACK, BLACK, -1, BLACK, 0, 0, nullptr, nullptr, 1,
+                       0, nullptr);
+}
+
+void follow_drag() {
+  int16_t x = 0, y = 0;
+  if ((mouse_screenpos(&x, &y) & LEFT_HELD) == 0) {
+    explorer.drag = DRAG_NONE;
+    return;
+  }
+  if (explorer.drag == DRAG_PLOT)
+    explorer_choose_column(x);
+  else
+    explorer_choose_band_column(x);
+}
+
+void draw_button_labels() {
+  for (int16_t c = 0; c < CONTROL_EXIT; ++c) {
+    // A control at its limit, or of a value not in use, shows its sign grey.
+    const bool live = can_step(explorer.set, row_of(c), direction_of(c));
+    button_label(explorer.handles[c], LIGHTGRAY, c % 2 == 0 ? "-" : "+", 0,
+                 live ? BLACK : DARKGRAY);
+  }
 }
 
 }  // namespace
 
-double slit_b_lambdas() { return explorer.b_halves / 2.0; }
-int16_t source_count() { return source_counts[explorer.source_choice]; }
-double theta_degrees() { return explorer.theta_tenths / 10.0; }
+double slit_width_um() { return explorer.set.b_nm / 1000.0; }
+double spacing_um() { return explorer.set.g_nm / 1000.0; }
+bool white_light() { return explorer.set.lambda_nm == LAMBDA_WHITE; }
+double wavelength_nm() { return white_light() ? 550.0 : explorer.set.lambda_nm; }
+double b_lambdas() { return explorer.set.b_nm / wavelength_nm(); }
+double g_lambdas() { return explorer.set.g_nm / wavelength_nm(); }
+int16_t slits() { return slit_count(explorer.set); }
+int16_t source_count() { return explorer.set.sources; }
+double screen_m() { return explorer.set.screen_cm / 100.0; }
+double theta_degrees() { return explorer.set.theta_centi / 100.0; }
+double plot_half_degrees() { return PLOT_RANGES[explorer.set.range_choice].half_degrees; }
 
 screen_box control_box(int16_t c) {
   if (c == CONTROL_EXIT) return EXIT_BOX;
-  const int16_t top = int16_t(ROW_TOP + row_of(c) * ROW_STEP);
+  const int16_t top = int16_t(ROW_TOP + row_of(c) * ROW_PITCH);
   const int16_t left = c % 2 == 0 ? MINUS_LEFT : PLUS_LEFT;
   return {left, top, int16_t(left + BUTTON_W), int16_t(top + BUTTON_H)};
 }
 
 void explorer_reset_state() { explorer = explorer_state{}; }
 
+void draw_values() {
+  apply_light_colours();
+  draw_plot();
+  draw_band();
+  draw_control_rows();
+  draw_readouts();
+  draw_phasors();
+  draw_button_labels();
+  // The controls of values the arrangement does not use may have held the
+  // focus; it moves on to the next that Tab would reach.
+  if (!reachable(explorer.focus)) move_focus(1);
+  draw_focus();
+  pc::rt_offer_setting(setting_words(explorer.set, '&').c_str());
+}
+
 void explorer_start() {
   explorer.running = true;
+  explorer.drag = DRAG_NONE;
   use_screen_layout();
   gclear(BACKGROUND);
   mouse_init();
-  button_init(CONTROL_COUNT + 2, 1024, int16_t(button_bufsize(0, 300, 120, 479)));
+  button_init(CONTROL_COUNT + 3, 1024, int16_t(button_bufsize(0, 300, 120, 479)));
   draw_explorer_screen();
-  // The plot takes clicks as a flat button without a frame, defined before
-  // the plot is drawn over its face.
-  const screen_box p = PLOT_AREA;
-  explorer.plot_handle = button_define(p.x0, p.y0, p.x1, p.y1, BLACK, BLACK, -1, BLACK, 0, 0,
-                                       nullptr, nullptr, 1, 0, nullptr);
-  static const char* const labels[CONTROL_COUNT] = {"-", "+", "-", "+", "-", "+", "-", "+", "EXIT"};
-  for (int16_t c = 0; c < CONTROL_COUNT; ++c)
-    explorer.handles[c] = define_button(control_box(c), labels[c]);
-  redraw_values();
-  draw_focus();
+  // The plot and the band take clicks as flat buttons without a frame,
+  // defined before they are drawn over their faces.
+  explorer.plot_handle = define_area(PLOT_AREA);
+  explorer.band_handle = define_area(BAND_AREA);
+  for (int16_t c = 0; c < CONTROL_COUNT; ++c) explorer.handles[c] = define_button(control_box(c));
+  button_label(explorer.handles[CONTROL_EXIT], LIGHTGRAY, "EXIT", 0, BLACK);
+  if (!reachable(explorer.focus)) move_focus(1);
+  draw_values();
   const screen_box x = EXIT_BOX;
   mouse_goto((x.x0 + x.x1) / 2.0f, (x.y0 + x.y1) / 2.0f);
 }
 
 void explorer_choose_column(int16_t screen_x) {
-  const double degrees = (screen_x - PLOT_AREA.x0) / PLOT_COLUMNS_PER_DEGREE - 90.0;
-  const int16_t tenths =
-      int16_t(std::clamp<long>(std::lround(degrees * 10), -THETA_LIMIT_TENTHS, THETA_LIMIT_TENTHS));
-  if (tenths == explorer.theta_tenths) return;
-  explorer.theta_tenths = tenths;
-  redraw_values();
+  const int16_t x = std::clamp(screen_x, PLOT_AREA.x0, PLOT_AREA.x1);
+  const explorer_settings before = explorer.set;
+  set_theta_centi(&explorer.set, std::lround(plot_column_degrees(x) * 100.0));
+  if (!(explorer.set == before)) draw_values();
+}
+
+void explorer_choose_band_column(int16_t screen_x) {
+  const int16_t x = std::clamp(screen_x, BAND_AREA.x0, BAND_AREA.x1);
+  const explorer_settings before = explorer.set;
+  set_theta_centi(&explorer.set, std::lround(band_column_degrees(x) * 100.0));
+  if (!(explorer.set == before)) draw_values();
 }
 
 void explorer_key(uint8_t code, uint8_t scan) {
   const int16_t row = row_of(explorer.focus);
   switch (code) {
     case KEY_TAB:
-      explorer.focus = int16_t((explorer.focus + 1) % CONTROL_COUNT);
-      draw_focus();
+      move_focus(1);
       return;
     case KEY_ENTER:
       press(explorer.focus);
@@ -145,30 +175,46 @@ void explorer_key(uint8_t code, uint8_t scan) {
       explorer.running = false;
       return;
     case '+':
-      step(row, 1);
+      step(row, 1, STEP_SMALL);
       return;
     case '-':
-      step(row, -1);
+      step(row, -1, STEP_SMALL);
       return;
     case 0:
       break;
     default:
       return;
   }
-  // Up and down change the focused value; left and right move the angle,
+  // Up and down change the focused value, PageUp and PageDown in large
+  // steps, Home and End to its ends; left and right move the angle,
   // wherever the focus is.
   switch (scan) {
+    case SCAN_SHIFT_TAB:
+      move_focus(-1);
+      break;
     case SCAN_UP:
-      step(row, 1);
+      step(row, 1, STEP_SMALL);
       break;
     case SCAN_DOWN:
-      step(row, -1);
+      step(row, -1, STEP_SMALL);
+      break;
+    case SCAN_PAGE_UP:
+      step(row, 1, STEP_LARGE);
+      break;
+    case SCAN_PAGE_DOWN:
+      step(row, -1, STEP_LARGE);
+      break;
+    case SCAN_HOME:
+      step(row, -1, STEP_END);
+      break;
+    case SCAN_END:
+      step(row, 1, STEP_END);
       break;
     case SCAN_RIGHT:
-      step(row_of(CONTROL_THETA_PLUS), 1);
+      step(ROW_THETA, 1, STEP_SMALL);
       break;
     case SCAN_LEFT:
-      step(row_of(CONTROL_THETA_PLUS), -1);
+      step(ROW_THETA, -1, STEP_SMALL);
       break;
     default:
       break;
@@ -186,15 +232,23 @@ bool explorer_poll() {
     const int16_t handle = button_event(&code);
     if (handle == 0 && code == 0) break;
     if (!explorer.running) continue;
-    if (handle == explorer.plot_handle && (code == LEFT_PRESS || code == BUTTON_EV_CLICK_LEFT)) {
+    if ((handle == explorer.plot_handle || handle == explorer.band_handle) &&
+        (code == LEFT_PRESS || code == BUTTON_EV_CLICK_LEFT)) {
+      // Down on the plot or the band: the angle follows the pointer until
+      // the button comes up.
+      explorer.drag = handle == explorer.plot_handle ? DRAG_PLOT : DRAG_BAND;
       int16_t x = 0, y = 0;
       mouse_screenpos(&x, &y);
-      explorer_choose_column(x);
+      if (explorer.drag == DRAG_PLOT)
+        explorer_choose_column(x);
+      else
+        explorer_choose_band_column(x);
+      if (code == BUTTON_EV_CLICK_LEFT) explorer.drag = DRAG_NONE;
       continue;
     }
     if (code != BUTTON_EV_CLICK_LEFT) continue;
     for (int16_t c = 0; c < CONTROL_COUNT; ++c) {
-      if (handle != explorer.handles[c]) continue;
+      if (handle != explorer.handles[c] || !reachable(c)) continue;
       if (explorer.focus != c) {
         explorer.focus = c;
         draw_focus();
@@ -202,5 +256,6 @@ bool explorer_poll() {
       press(c);
     }
   }
+  if (explorer.drag != DRAG_NONE && explorer.running) follow_drag();
   return explorer.running;
 }

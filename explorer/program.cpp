@@ -2,6 +2,7 @@
 // The explorer's frame: the command line, graphics, the input loop and the
 // end, as the lesson's program frame.
 #include <cstring>
+#include <string>
 
 #include "explorer/explorer.h"
 #include "platform/adapter.h"
@@ -10,32 +11,26 @@
 
 namespace {
 
-constexpr char MESSAGE_WRONG_NUMBER[] = "\n?- Wrong number of parameters. Use /h to get help.\n";
-constexpr char MESSAGE_HELP[] =
-    "\nBeugung - Experimentierfeld: no parameters.\n"
-    "Keys: Tab next control, + - and arrows up/down change it, arrows left/right\n"
-    "move the angle, Enter presses the control, Esc ends.\n";
-constexpr char MESSAGE_ILLEGAL[] = "\n?- Illegal parameter. Use /h to get help.\n";
-
+// "/h" prints the settings; NAME=VALUE words set them. A word that is
+// neither ends the program before anything is drawn.
 void read_command_line(int argc, const char* const* argv) {
-  if (argc > 2) {
-    pc::rt_print(MESSAGE_WRONG_NUMBER);
-    pc::rt_exit(2);
+  for (int i = 1; i < argc; ++i)
+    if (std::strcmp(argv[i], "/h") == 0) {
+      pc::rt_print(SETTINGS_HELP);
+      pc::rt_exit(0);
+    }
+  std::string error;
+  if (!apply_setting_words(argc - 1, argv + 1, &explorer.set, &error)) {
+    pc::rt_print(error.c_str());
+    pc::rt_exit(1);
   }
-  if (argc < 2) return;
-  if (std::strcmp(argv[1], "/h") == 0) {
-    pc::rt_print(MESSAGE_HELP);
-    pc::rt_exit(0);
-  }
-  pc::rt_print(MESSAGE_ILLEGAL);
-  pc::rt_exit(1);
 }
 
 }  // namespace
 
 int explorer_main(int argc, const char* const* argv) {
-  read_command_line(argc, argv);
   explorer_reset_state();
+  read_command_line(argc, argv);
   pc::registerfardriver(pc::adapter_vga_driver);
   ginit("", TARVELIN_VERSION_TAG, 1);
   explorer_start();

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The panels, the title, the labels of the values and the readouts: the
-// minima, the side maxima and the largest difference between the curves.
+// The panels, the title, the rows of settings and the readouts: the slit
+// minima, the side maxima or the main maxima and the missing orders, the
+// measurement at the mark, and how far the sum of the sources is off.
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "explorer/explorer.h"
@@ -9,25 +12,23 @@
 #include "explorer/physics.h"
 #include "platform/adapter.h"
 #include "toolkit/graphics/graphics.h"
+#include "toolkit/interaction/buttons.h"
 
 namespace {
 
-constexpr int16_t FACE = LIGHTGRAY, LIT = WHITE, SHADE = DARKGRAY, INK = BLACK;
-
 const char TITLE[] = "Beugung \xC4 Experimentierfeld";
-const char KEYS_HINT[] = "Tab Feld  +/- \x18\x19 Wert  \x1B\x1A Winkel  Esc Ende";
+const char KEYS_HINT[] = "Tab Feld  +/- Wert  \x1B\x1A \x02  Esc Ende";
 
-constexpr int16_t VALUE_LABEL_X = 14, VALUE_X = 80, VALUE_BASE = 14;  // in a control row
-constexpr int16_t READOUT_X = 262, LINE_STEP = 11;
+constexpr int16_t LABEL_X = 10, VALUE_X = 94, ROW_TEXT_RIGHT = 185;
+constexpr int16_t READOUT_X = 261, READOUT_TOP = 333, LINE_STEP = 11;
 
 void stroke(int x0, int y0, int x1, int y1) {
   gmove(float(x0), float(y0));
   gdraw(float(x1), float(y1));
 }
 
-// Clears a text area of a panel to its face.
-void clear_box(int x0, int y0, int x1, int y1) {
-  const int16_t fill = gfillcolor(FACE);
+void fill_box(int x0, int y0, int x1, int y1, int16_t colour) {
+  const int16_t fill = gfillcolor(colour);
   gbar(float(x0), float(y0), float(x1), float(y1));
   gfillcolor(fill);
 }
@@ -42,16 +43,152 @@ void sunk_frame(const screen_box& a) {
   stroke(a.x1 + 1, a.y0, a.x1 + 1, a.y1 + 1);
 }
 
-std::string angle_text(double theta) { return german_number(theta * 180.0 / PI, 2) + "\xF8"; }
+std::string degrees_text(double theta) { return german_number(theta * 180.0 / PI, 2) + "\xF8"; }
 
-// One row of the control panel: its name, then its value.
-void value_row(int16_t row, const char* name, const std::string& value) {
-  const screen_box minus = control_box(int16_t(2 * row));
-  const int top = minus.y0;
-  clear_box(VALUE_X, top, minus.x0 - 4, minus.y1);
-  gcolor(INK);
-  explorer_text(VALUE_LABEL_X, float(top + VALUE_BASE), name);
-  explorer_text(VALUE_X, float(top + VALUE_BASE), value.c_str());
+// Centimetres to three significant digits: 5,01 cm, 25,8 cm, 125 cm.
+std::string cm_text(double metres) { return german_significant(metres * 100.0, 3, 0) + " cm"; }
+
+std::string micrometre_text(int32_t nm) {
+  return german_significant(nm / 1000.0, 3, nm < 10000 ? 2 : 0) + " \xE6m";
+}
+
+const char* const ROW_NAMES[ROW_COUNT] = {"Anordnung",  "Spalt b",    "Abstand g", "Spalte K",
+                                          "Licht \x01", "Quellen N",  "Schirm L",  "Winkel \x02",
+                                          "Ordnung m",  "Belichtung", "Bereich"};
+
+std::string row_value(int16_t row) {
+  const explorer_settings& s = explorer.set;
+  switch (row) {
+    case ROW_ARRANGEMENT: {
+      static const char* const kinds[ARRANGEMENT_COUNT] = {"Spalt", "Doppelspalt", "Gitter"};
+      return kinds[s.arrangement];
+    }
+    case ROW_B:
+      return micrometre_text(s.b_nm);
+    case ROW_G:
+      return micrometre_text(s.g_nm);
+    case ROW_K:
+      return std::to_string(slit_count(s));
+    case ROW_LAMBDA:
+      return white_light() ? std::string("wei\xE1") : std::to_string(s.lambda_nm) + " nm";
+    case ROW_N:
+      return std::to_string(s.sources);
+    case ROW_L:
+      return german_number(screen_m(), 2) + " m";
+    case ROW_THETA:
+      return german_number(theta_degrees(), 2) + "\xF8";
+    case ROW_M:
+      return std::to_string(s.order);
+    case ROW_EXPOSURE:
+      return s.long_exposure ? "lang" : "normal";
+    default:
+      return "\xF1" + std::to_string(int(plot_half_degrees())) + "\xF8";
+  }
+}
+
+// The wavelengths the readouts speak of: the one light, or the ends of white.
+struct light_span {
+  double first_nm, last_nm;
+};
+light_span light_nm() {
+  if (white_light()) return {double(LAMBDA_MIN_NM), double(LAMBDA_MAX_NM)};
+  return {wavelength_nm(), wavelength_nm()};
+}
+
+// "±14,48°" for one wavelength, "10,94° bis 22,02°" across white light; empty
+// when the angle would pass 90 degrees.
+template <typename F>
+std::string angle_span(F angle_at) {
+  const light_span l = light_nm();
+  double first = 0, last = 0;
+  if (!angle_at(l.first_nm, &first)) return "";
+  if (l.first_nm == l.last_nm) return "\xF1" + degrees_text(first);
+  if (!angle_at(l.last_nm, &last)) return degrees_text(first) + " bis 90\xF8";
+  return degrees_text(first) + " bis " + degrees_text(last);
+}
+
+struct readout_writer {
+  int y = READOUT_TOP;
+  void line(const std::string& text, int16_t colour = INK) {
+    gcolor(colour);
+    explorer_text(READOUT_X, float(y), text.c_str());
+    y += LINE_STEP;
+  }
+  void gap() { y += 3; }
+};
+
+void write_slit_minima(readout_writer& w, int count) {
+  const double b = explorer.set.b_nm;
+  w.line("Spaltminima sin\x02 = m\x01/b");
+  for (int m = 1; m <= count; ++m) {
+    const std::string at =
+        angle_span([&](double nm, double* t) { return minimum_angle(b / nm, m, t); });
+    if (at.empty()) {
+      w.line(" " + std::to_string(m) + ". keins (\x02 > 90\xF8)");
+      break;
+    }
+    std::string text = " " + std::to_string(m) + ". " + at;
+    double theta = 0;
+    if (!white_light() && minimum_angle(b_lambdas(), m, &theta) && theta < PI / 2)
+      text += "  x=\xF1" + cm_text(screen_position(screen_m(), theta));
+    w.line(text);
+  }
+}
+
+void write_side_maxima(readout_writer& w) {
+  const double b = explorer.set.b_nm;
+  w.line("Nebenmaxima tan u = u");
+  for (int m = 1; m <= 2; ++m) {
+    const std::string at =
+        angle_span([&](double nm, double* t) { return side_maximum_angle(b / nm, m, t); });
+    if (at.empty()) {
+      w.line(" " + std::to_string(m) + ". keins (\x02 > 90\xF8)");
+      break;
+    }
+    w.line(" " + std::to_string(m) + ". " + at + "  " +
+           german_significant(slit_intensity(side_maximum_u(m)), 3, 0));
+  }
+}
+
+void write_main_maxima(readout_writer& w) {
+  const double g = explorer.set.g_nm;
+  w.line("Hauptmaxima sin\x02 = m\x01/g");
+  for (int m = 1; m <= 3; ++m) {
+    const std::string at =
+        angle_span([&](double nm, double* t) { return main_maximum_angle(g / nm, m, t); });
+    if (at.empty()) {
+      w.line(" " + std::to_string(m) + ". keins (\x02 > 90\xF8)");
+      break;
+    }
+    std::string text = " " + std::to_string(m) + ". " + at;
+    double theta = 0;
+    if (!white_light() && main_maximum_angle(g_lambdas(), m, &theta) && theta < PI / 2)
+      text += "  x=\xF1" + cm_text(screen_position(screen_m(), theta));
+    w.line(text);
+  }
+  // Orders that fall on a slit minimum, as far as they are there at all
+  // (m lambda < g for the shortest wavelength shown).
+  const int32_t first = first_missing_order(explorer.set.b_nm, explorer.set.g_nm);
+  const double shortest = light_nm().first_nm;
+  std::string missing;
+  int shown = 0;
+  for (int32_t m = first; m * shortest < g && shown < 3; m += first, ++shown)
+    missing += (shown ? ", " : " ") + std::to_string(m);
+  if (shown == 0) missing = " keine";
+  w.line("Fehlt:" + missing + " (g/b=" + german_significant(g / explorer.set.b_nm, 3, 0) + ")");
+}
+
+void write_measurement(readout_writer& w) {
+  const double theta = theta_degrees() * PI / 180.0;
+  const int m = explorer.set.order;
+  const bool grating = slits() > 1;
+  w.line("Messung bei \x02=" + german_number(theta_degrees(), 2) + "\xF8, m=" + std::to_string(m));
+  const std::string x =
+      std::fabs(theta) < PI / 2 ? cm_text(screen_position(screen_m(), theta)) : "-";
+  const double d = grating ? explorer.set.g_nm : explorer.set.b_nm;
+  w.line(" x=" + x + "  \x01=" + (grating ? "g" : "b") + " sin\x02/m");
+  w.line(" \x01 = " + german_number(std::fabs(implied_wavelength(d, theta, m)), 0) + " nm" +
+         (grating ? "  (Hauptmax.)" : "  (Minimum)"));
 }
 
 }  // namespace
@@ -62,9 +199,7 @@ void use_screen_layout() {
 }
 
 void raised_panel(const screen_box& b) {
-  const int16_t fill = gfillcolor(FACE);
-  gbar(b.x0, b.y0, b.x1, b.y1);
-  gfillcolor(fill);
+  fill_box(b.x0, b.y0, b.x1, b.y1, FACE);
   gthick(0);
   // Lit from the top left, as the lesson's panels and buttons.
   gcolor(LIT);
@@ -79,9 +214,11 @@ void raised_panel(const screen_box& b) {
   stroke(b.x0 + 2, b.y1 - 1, b.x1, b.y1 - 1);
 }
 
-void apply_light_colour() {
-  const rgb6 c = wavelength_rgb6(explorer.lambda_nm);
-  pc::setrgbpalette(LIGHT, c.r, c.g, c.b);
+void apply_light_colours() {
+  light_palette p;
+  make_light_palette(white_light() ? WHITE_LIGHT : explorer.set.lambda_nm, &p);
+  for (int16_t i = 0; i < LIGHT_REGISTER_COUNT; ++i)
+    pc::setrgbpalette(light_registers[i], p.colour[i].r, p.colour[i].g, p.colour[i].b);
 }
 
 void draw_explorer_screen() {
@@ -89,53 +226,51 @@ void draw_explorer_screen() {
   gcolor(INK);
   explorer_text(TITLE_PANEL.x0 + 8, TITLE_PANEL.y1 - 5, TITLE);
   gcolor(SHADE);
-  explorer_text(TITLE_PANEL.x1 - 8 - 8 * float(sizeof KEYS_HINT - 1), TITLE_PANEL.y1 - 5,
-                KEYS_HINT);
-  // The plot and the phasors sit sunk into their panels.
+  explorer_text(EXIT_BOX.x0 - 10 - 8 * float(sizeof KEYS_HINT - 1), TITLE_PANEL.y1 - 5, KEYS_HINT);
+  // The plot, the band and the phasors sit sunk into their panels.
   sunk_frame(PLOT_AREA);
+  sunk_frame(BAND_AREA);
   sunk_frame(PHASOR_AREA);
-  gcolor(INK);
-  explorer_text(PHASOR_PANEL.x0 + 7, PHASOR_AREA.y0 - 5, "Zeiger bei \x02");
+}
+
+void draw_control_rows() {
+  for (int16_t row = 0; row < ROW_COUNT; ++row) {
+    const int top = ROW_TOP + row * ROW_PITCH;
+    const bool focused = explorer.focus != CONTROL_EXIT && explorer.focus / 2 == row;
+    // The focused row stands out in white on black, plain at any scale.
+    fill_box(LABEL_X - 2, top - 1, ROW_TEXT_RIGHT, top + 10, focused ? INK : FACE);
+    const int16_t ink = focused ? LIT : row_applies(explorer.set, row) ? INK : SHADE;
+    gcolor(ink);
+    explorer_text(LABEL_X, float(top + 9), ROW_NAMES[row]);
+    explorer_text(VALUE_X, float(top + 9), row_value(row).c_str());
+  }
 }
 
 void draw_readouts() {
-  const double b = slit_b_lambdas();
-  value_row(0, "Spalt", "b = " + german_number(b, 1) + " \x01");
-  value_row(1, "Licht", "\x01 = " + std::to_string(explorer.lambda_nm) + " nm");
-  value_row(2, "Quellen", "N = " + std::to_string(source_count()));
-  value_row(3, "Winkel", "\x02 = " + german_number(theta_degrees(), 1) + "\xF8");
-
-  const int top = READOUT_PANEL.y0 + 4;
-  clear_box(READOUT_PANEL.x0 + 3, top, READOUT_PANEL.x1 - 3, READOUT_PANEL.y1 - 3);
-  gcolor(INK);
-  int y = top + 9;
-  explorer_text(READOUT_X, float(y), "Minima: sin \x02 = m \x01/b");
-  for (int m = 1; m <= 3; ++m) {
-    y += LINE_STEP;
-    double theta = 0;
-    const std::string where = minimum_angle(b, m, &theta)
-                                  ? std::string("\xF1").append(angle_text(theta))
-                                  : "kein Minimum";
-    explorer_text(READOUT_X, float(y), (std::to_string(m) + ".  " + where).c_str());
+  const screen_box p = READOUT_PANEL;
+  fill_box(p.x0 + 3, p.y0 + 3, p.x1 - 3, p.y1 - 3, FACE);
+  readout_writer w;
+  std::string u =
+      "u=\xE3"
+      "b sin\x02/\x01";
+  if (slits() > 1) u += "  v=\xE3g sin\x02/\x01";
+  w.line(u);
+  if (white_light())
+    w.line("wei\xE1: 380 bis 750 nm", SHADE);
+  else
+    w.line("b/\x01 = " + german_significant(b_lambdas(), 3, 1) +
+               (slits() > 1 ? "  g/\x01 = " + german_significant(g_lambdas(), 3, 1) : ""),
+           SHADE);
+  w.gap();
+  if (slits() == 1) {
+    write_slit_minima(w, 3);
+    write_side_maxima(w);
+  } else {
+    write_main_maxima(w);
+    write_slit_minima(w, 1);
   }
-  y += LINE_STEP + 7;
-  explorer_text(READOUT_X, float(y), "Nebenmaxima: tan u = u");
-  for (int m = 1; m <= 3; ++m) {
-    y += LINE_STEP;
-    double theta = 0;
-    const double height = slit_intensity(side_maximum_u(m));
-    const std::string where =
-        side_maximum_angle(b, m, &theta)
-            ? std::string("\xF1").append(angle_text(theta)) + "  " + german_number(height, 4)
-            : "kein Maximum";
-    explorer_text(READOUT_X, float(y), (std::to_string(m) + ".  " + where).c_str());
-  }
-  y += LINE_STEP + 7;
-  explorer_text(READOUT_X, float(y), "Gr\x94\xE1te Abweichung");
-  y += LINE_STEP;
-  const double worst = largest_difference(PI * b, source_count());
-  explorer_text(READOUT_X, float(y),
-                ("|I\x04 - I|/I\x03 = " + german_significant(worst, 4, 4)).c_str());
+  w.gap();
+  write_measurement(w);
 }
 
 void draw_focus() {
@@ -146,4 +281,9 @@ void draw_focus() {
     gcolor(c == explorer.focus ? INK : FACE);
     grect(float(b.x0 - 2), float(b.y0 - 2), float(b.x1 + 2), float(b.y1 + 2));
   }
+  // "EXIT" shows its focus in its face as well.
+  const bool exit_focused = explorer.focus == CONTROL_EXIT;
+  button_label(explorer.handles[CONTROL_EXIT], exit_focused ? INK : FACE, "EXIT", 0,
+               exit_focused ? LIT : INK);
+  draw_control_rows();
 }

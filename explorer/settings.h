@@ -29,6 +29,8 @@ struct explorer_settings {
   int16_t order = 1;           // m, the order the measurement assumes
   int16_t long_exposure = 0;   // 1: the screen's weak orders lifted
   int16_t range_choice = 0;    // index into PLOT_RANGES
+
+  bool operator==(const explorer_settings&) const = default;
 };
 
 constexpr int32_t B_MIN_NM = 100, B_MAX_NM = 100000;  // 0,1 to 100 um
@@ -66,8 +68,8 @@ bool apply_setting_words(int count, const char* const* words, explorer_settings*
                          std::string* error);
 
 // The settings as words, the same that apply_setting_words takes, joined by
-// separator: "anordnung=gitter b=2 g=10 ...". Values at their defaults are
-// left out, except the arrangement and the light, which always show.
+// separator: "anordnung=gitter b=2 g=10 ...", every value that the
+// arrangement uses.
 std::string setting_words(const explorer_settings& s, char separator);
 
 // The help for /h: every setting, its values and its range.

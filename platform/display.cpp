@@ -93,6 +93,11 @@ void display_close() {
 
 bool display_is_open() { return core.open; }
 
+void display_offer_setting(const char* words) {
+  const display_backend* b = display_current();
+  if (core.open && b->offer_setting != nullptr) b->offer_setting(words);
+}
+
 void display_mark(int16_t x0, int16_t y0, int16_t x1, int16_t y1) {
   if (!core.open) return;
   if (x0 > x1) std::swap(x0, x1);

@@ -65,6 +65,9 @@ struct display_backend {
   // Runs the scheduled actions (not input) whose time has come, for time
   // that passed without a safe point; may be null: nothing is ever scheduled.
   void (*run_due_actions)();
+  // What the program shows, as the words a new start takes to show it again
+  // (NAME=VALUE, separated by '&'); a page offers them as a link. May be null.
+  void (*offer_setting)(const char* words);
 };
 
 // Chooses the backend that initgraph opens; the default is the headless one.
@@ -75,6 +78,8 @@ const display_backend* display_current();
 bool display_open(char* why, size_t why_size);
 void display_close();
 bool display_is_open();
+// Hands the words to the backend's offer_setting, where it has one.
+void display_offer_setting(const char* words);
 
 // The adapter reports every change of the framebuffer here.
 void display_mark(int16_t x0, int16_t y0, int16_t x1, int16_t y1);

@@ -63,6 +63,9 @@ EM_JS(int, page_take, (int32_t* out), {
 });
 EM_ASYNC_JS(void, page_wait, (double ms), { await Module.page.wait(ms); });
 EM_JS(void, page_title, (const char* title), { document.title = UTF8ToString(title); });
+EM_JS(void, page_offer_setting, (const char* words), {
+  if (Module.page.offerSetting) Module.page.offerSetting(UTF8ToString(words));
+});
 // clang-format on
 
 uint32_t rgba_of(uint32_t rgb) {
@@ -165,6 +168,8 @@ EMSCRIPTEN_KEEPALIVE int32_t browser_column(int32_t x) {
 EMSCRIPTEN_KEEPALIVE int32_t browser_row(int32_t y) { return window_frame_row(page.frame, y); }
 }
 
+static void browser_offer_setting(const char* words) { page_offer_setting(words); }
+
 // The browser has no window and cannot move the system pointer; the
 // toolkit's pointer follows the next pointer event. Closing the page ends
 // everything at once, so no request to terminate ever reaches the program.
@@ -179,6 +184,7 @@ const display_backend display_browser = {
     .next_scheduled_ns = nullptr,  // a person's input is never scheduled
     .terminate_closes = false,
     .run_due_actions = nullptr,
+    .offer_setting = browser_offer_setting,
 };
 
 // In the browser build the page stands where the window would, and shows

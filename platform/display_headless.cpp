@@ -3,6 +3,7 @@
 // come from one time line, in time order, so that a scripted run is exact on
 // the virtual clock.
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "platform/display.h"
@@ -32,6 +33,7 @@ struct headless_state {
   void* listener_context = nullptr;              // passed back to the listener
   uint32_t presents = 0;                         // presents so far
   uint32_t waits = 0;                            // waits that let time pass so far
+  std::string offered;                           // the last words offered for a link
 };
 
 headless_state hl;
@@ -83,6 +85,8 @@ bool headless_next_input(input_event* event) {
   return true;
 }
 
+void headless_offer_setting(const char* words) { hl.offered = words; }
+
 void headless_wait_until(uint64_t deadline_ns) {
   const uint64_t until = std::min(deadline_ns, headless_next_scheduled_ns());
   if (until > time_now_ns()) ++hl.waits;
@@ -102,6 +106,7 @@ const display_backend display_headless = {
     .next_scheduled_ns = headless_next_scheduled_ns,
     .terminate_closes = false,
     .run_due_actions = headless_run_due_actions,
+    .offer_setting = headless_offer_setting,
 };
 
 void platform_use_headless_display() {
@@ -160,6 +165,8 @@ uint32_t headless_present_count() { return hl.presents; }
 
 uint32_t headless_wait_count() { return hl.waits; }
 
+const std::string& headless_offered_setting() { return hl.offered; }
+
 void headless_reset() {
   hl.timeline.clear();
   hl.next_order = 0;
@@ -167,6 +174,7 @@ void headless_reset() {
   hl.listener_context = nullptr;
   hl.presents = 0;
   hl.waits = 0;
+  hl.offered.clear();
 }
 
 }  // namespace pc

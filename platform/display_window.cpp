@@ -656,6 +656,7 @@ const display_backend display_window = {
     .next_scheduled_ns = nullptr,  // a person's input is never scheduled
     .terminate_closes = true,
     .run_due_actions = nullptr,
+    .offer_setting = nullptr,
 };
 
 void platform_use_window_display(const char* text) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/display.h"
 
@@ -30,5 +31,8 @@ void headless_on_present(headless_present_listener listener, void* context);
 
 // The earliest scheduled item not yet due (UINT64_MAX when none).
 uint64_t headless_next_scheduled_ns();
+
+// The words the program last offered for a link to what it shows.
+const std::string& headless_offered_setting();
 
 }  // namespace pc

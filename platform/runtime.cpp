@@ -291,4 +291,6 @@ void rt_print(const char* text) {
     rt.console_error = errno != 0 ? errno : EIO;
 }
 
+void rt_offer_setting(const char* words) { display_offer_setting(words); }
+
 }  // namespace pc

@@ -114,6 +114,11 @@ extern int16_t rt_directvideo;
 // shown is no success.
 void rt_print(const char* text);
 
+// What the program shows, as the words a new start takes to show it again
+// (NAME=VALUE separated by '&'): a page offers them as a link; elsewhere
+// nothing happens.
+void rt_offer_setting(const char* words);
+
 // The BSD sysexits code for an output that could not be written, as the
 // recorder uses it.
 constexpr int RT_STATUS_UNWRITTEN = 74;
