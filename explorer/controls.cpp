@@ -54,6 +54,16 @@ void press(int16_t c) {
   step(row_of(c), direction_of(c), STEP_SMALL);
 }
 
+// Whether Tab (by 1) or Shift+Tab (by -1) would wrap round from the focus.
+bool wraps(int16_t by) {
+  for (int16_t c = int16_t(explorer.focus + by); c >= 0 && c < CONTROL_COUNT; c = int16_t(c + by))
+    if (reachable(c)) return false;
+  return true;
+}
+
+// A page lets Tab and Shift+Tab leave the picture where they would wrap round.
+void report_focus_edges() { pc::rt_focus_edges(wraps(-1), wraps(1)); }
+
 void move_focus(int16_t by) {
   int16_t c = explorer.focus;
   do {
@@ -61,6 +71,7 @@ void move_focus(int16_t by) {
   } while (!reachable(c));
   explorer.focus = c;
   draw_focus();
+  report_focus_edges();
 }
 
 // A flat button without a frame over an area, for its clicks and drags.
@@ -126,6 +137,7 @@ void draw_values() {
   if (!reachable(explorer.focus)) move_focus(1);
   draw_focus();
   pc::rt_offer_setting(setting_words(explorer.set, '&').c_str());
+  report_focus_edges();
 }
 
 void explorer_start() {
@@ -252,6 +264,7 @@ bool explorer_poll() {
       if (explorer.focus != c) {
         explorer.focus = c;
         draw_focus();
+        report_focus_edges();
       }
       press(c);
     }

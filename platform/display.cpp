@@ -98,6 +98,11 @@ void display_offer_setting(const char* words) {
   if (core.open && b->offer_setting != nullptr) b->offer_setting(words);
 }
 
+void display_focus_edges(bool at_first, bool at_last) {
+  const display_backend* b = display_current();
+  if (core.open && b->focus_edges != nullptr) b->focus_edges(at_first, at_last);
+}
+
 void display_mark(int16_t x0, int16_t y0, int16_t x1, int16_t y1) {
   if (!core.open) return;
   if (x0 > x1) std::swap(x0, x1);

@@ -68,6 +68,10 @@ struct display_backend {
   // What the program shows, as the words a new start takes to show it again
   // (NAME=VALUE, separated by '&'); a page offers them as a link. May be null.
   void (*offer_setting)(const char* words);
+  // Whether the program's keyboard focus stands on its first or its last
+  // control: there Shift+Tab or Tab may leave the program's picture for the
+  // rest of a page, as they leave any group of controls. May be null.
+  void (*focus_edges)(bool at_first, bool at_last);
 };
 
 // Chooses the backend that initgraph opens; the default is the headless one.
@@ -80,6 +84,7 @@ void display_close();
 bool display_is_open();
 // Hands the words to the backend's offer_setting, where it has one.
 void display_offer_setting(const char* words);
+void display_focus_edges(bool at_first, bool at_last);
 
 // The adapter reports every change of the framebuffer here.
 void display_mark(int16_t x0, int16_t y0, int16_t x1, int16_t y1);

@@ -63,6 +63,9 @@ EM_JS(int, page_take, (int32_t* out), {
 });
 EM_ASYNC_JS(void, page_wait, (double ms), { await Module.page.wait(ms); });
 EM_JS(void, page_title, (const char* title), { document.title = UTF8ToString(title); });
+EM_JS(void, page_focus_edges, (int at_first, int at_last), {
+  Module.page.focusEdges = { first: at_first !== 0, last: at_last !== 0 };
+});
 EM_JS(void, page_offer_setting, (const char* words), {
   if (Module.page.offerSetting) Module.page.offerSetting(UTF8ToString(words));
 });
@@ -169,6 +172,9 @@ EMSCRIPTEN_KEEPALIVE int32_t browser_row(int32_t y) { return window_frame_row(pa
 }
 
 static void browser_offer_setting(const char* words) { page_offer_setting(words); }
+static void browser_focus_edges(bool at_first, bool at_last) {
+  page_focus_edges(at_first ? 1 : 0, at_last ? 1 : 0);
+}
 
 // The browser has no window and cannot move the system pointer; the
 // toolkit's pointer follows the next pointer event. Closing the page ends
@@ -185,6 +191,7 @@ const display_backend display_browser = {
     .terminate_closes = false,
     .run_due_actions = nullptr,
     .offer_setting = browser_offer_setting,
+    .focus_edges = browser_focus_edges,
 };
 
 // In the browser build the page stands where the window would, and shows

@@ -107,6 +107,7 @@ const display_backend display_headless = {
     .terminate_closes = false,
     .run_due_actions = headless_run_due_actions,
     .offer_setting = headless_offer_setting,
+    .focus_edges = nullptr,
 };
 
 void platform_use_headless_display() {

@@ -436,6 +436,28 @@ void mouse_event(input_event* e, int32_t window_x, int32_t window_y) {
                    window_frame_screen_y(win.frame, window_y)};
 }
 
+// The BIOS scan code of a key without a character.
+uint8_t scan_code_of(SDL_Keycode sym) {
+  switch (sym) {
+    case SDLK_UP:
+      return 72;
+    case SDLK_DOWN:
+      return 80;
+    case SDLK_LEFT:
+      return 75;
+    case SDLK_RIGHT:
+      return 77;
+    case SDLK_PAGEUP:
+      return 73;
+    case SDLK_PAGEDOWN:
+      return 81;
+    case SDLK_HOME:
+      return 71;
+    default:  // SDLK_END
+      return 79;
+  }
+}
+
 // Keys that are not text. Returns true with the event filled in when the key
 // goes to the lesson.
 bool key_event(const SDL_KeyboardEvent& k, input_event* e) {
@@ -462,14 +484,22 @@ bool key_event(const SDL_KeyboardEvent& k, input_event* e) {
       code = 8;
       break;
     case SDLK_TAB:
-      code = 9;
+      // Shift+Tab has no character: as the BIOS gives it, 0 and scan code 15.
+      if ((k.keysym.mod & KMOD_SHIFT) != 0)
+        push_text(15);
+      else
+        code = 9;
       break;
     case SDLK_UP:
     case SDLK_DOWN:
     case SDLK_LEFT:
     case SDLK_RIGHT:
+    case SDLK_PAGEUP:
+    case SDLK_PAGEDOWN:
+    case SDLK_HOME:
+    case SDLK_END:
       // As the BIOS gives them: 0, then the scan code.
-      push_text(sym == SDLK_UP ? 72 : sym == SDLK_DOWN ? 80 : sym == SDLK_LEFT ? 75 : 77);
+      push_text(scan_code_of(sym));
       break;
     default:
       return false;
@@ -657,6 +687,7 @@ const display_backend display_window = {
     .terminate_closes = true,
     .run_due_actions = nullptr,
     .offer_setting = nullptr,
+    .focus_edges = nullptr,
 };
 
 void platform_use_window_display(const char* text) {

@@ -292,5 +292,6 @@ void rt_print(const char* text) {
 }
 
 void rt_offer_setting(const char* words) { display_offer_setting(words); }
+void rt_focus_edges(bool at_first, bool at_last) { display_focus_edges(at_first, at_last); }
 
 }  // namespace pc

@@ -118,6 +118,9 @@ void rt_print(const char* text);
 // (NAME=VALUE separated by '&'): a page offers them as a link; elsewhere
 // nothing happens.
 void rt_offer_setting(const char* words);
+// Whether the program's keyboard focus stands on its first or last control,
+// where a page lets Shift+Tab or Tab move on to its own controls.
+void rt_focus_edges(bool at_first, bool at_last);
 
 // The BSD sysexits code for an output that could not be written, as the
 // recorder uses it.
