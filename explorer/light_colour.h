@@ -26,6 +26,8 @@ void xyz_to_linear_srgb(double x, double y, double z, double rgb[3]);
 
 // The sRGB transfer function: linear 0..1 to encoded 0..1.
 double srgb_encode(double linear);
+// Its inverse: encoded 0..1 to linear 0..1.
+double srgb_decode(double encoded);
 
 // The display colour of monochromatic light, linear sRGB 0..1 per channel:
 // its hue kept inside the gamut, violet to red without turning back, and
