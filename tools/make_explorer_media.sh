@@ -2,8 +2,10 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 # Writes the explorer's pictures for the README from runs on virtual time, so
 # they come out byte for byte the same on every run: docs/explorer-n3.png
-# (three sources: false orders at large angles) and docs/explorer-n100.png
-# (a hundred: the sum lies on the exact curve), both for a slit of 6 lambda.
+# (a slit of 3,3 um in green light with three sources: false orders at large
+# angles), docs/explorer-n100.png (a hundred: the sum lies on the exact
+# curve) and docs/explorer-grating-white.png (a grating in white light: the
+# orders as spectra, overlapping from the second on).
 #   tools/make_explorer_media.sh [PATH/TO/beugung-record]   (default: a release build)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -18,21 +20,18 @@ else
 fi
 mkdir -p docs
 
-# COUNT clicks at screen pixel X,Y, 200 ms apart from START ms on.
-clicks() {  # START X Y COUNT
-  local i
-  for i in $(seq 0 $(($4 - 1))); do echo "--click $(($1 + 200 * i)):$2,$3"; done
+# One picture of the explorer started with the words given, taken at 1,5 s.
+picture() {  # FILE WORD...
+  local file=$1
+  shift
+  "$record" --program explorer --png "1500:$file" --key 2000:27 -- "$@"
 }
 
-# The explorer starts at b = 4 lambda, N = 10, theta = 10 degrees. Button
-# centres: "+" of b (221, 320), "-" and "+" of N (189, 368) and (221, 368),
-# "+" of theta (221, 392). Four clicks make b = 6 lambda, and eight more the
-# angle 14 degrees, near the first side maximum, for the phasor chain.
-setup="$(clicks 500 221 320 4) $(clicks 1500 221 392 8)"
-# shellcheck disable=SC2086  # each option is words of its own
-"$record" --program explorer $setup $(clicks 4000 189 368 3) \
-  --png 5000:docs/explorer-n3.png --key 5500:27
+slit="b=3.3 lambda=550 theta=14"
+# shellcheck disable=SC2086  # the words are words of their own
+picture docs/explorer-n3.png $slit N=3
 # shellcheck disable=SC2086
-"$record" --program explorer $setup $(clicks 4000 221 368 3) \
-  --png 5000:docs/explorer-n100.png --key 5500:27
-ls -l docs/explorer-n3.png docs/explorer-n100.png
+picture docs/explorer-n100.png $slit N=100
+picture docs/explorer-grating-white.png anordnung=gitter K=20 g=4 b=1 lambda=weiss \
+  N=10 bereich=45 belichtung=lang theta=8 m=1
+ls -l docs/explorer-n3.png docs/explorer-n100.png docs/explorer-grating-white.png
