@@ -10,6 +10,7 @@
 #include "explorer/explorer.h"
 #include "explorer/light_colour.h"
 #include "explorer/physics.h"
+#include "explorer/text_join.h"
 #include "platform/adapter.h"
 #include "toolkit/graphics/graphics.h"
 #include "toolkit/interaction/buttons.h"
@@ -82,7 +83,7 @@ std::string row_value(int16_t row) {
     case ROW_EXPOSURE:
       return s.long_exposure ? "lang" : "normal";
     default:
-      return "\xF1" + std::to_string(int(plot_half_degrees())) + "\xF8";
+      return cat("\xF1", std::to_string(int(plot_half_degrees())), "\xF8");
   }
 }
 
@@ -102,9 +103,9 @@ std::string angle_span(F angle_at) {
   const light_span l = light_nm();
   double first = 0, last = 0;
   if (!angle_at(l.first_nm, &first)) return "";
-  if (l.first_nm == l.last_nm) return "\xF1" + degrees_text(first);
-  if (!angle_at(l.last_nm, &last)) return degrees_text(first) + " bis 90\xF8";
-  return degrees_text(first) + " bis " + degrees_text(last);
+  if (l.first_nm == l.last_nm) return cat("\xF1", degrees_text(first));
+  if (!angle_at(l.last_nm, &last)) return cat(degrees_text(first), " bis 90\xF8");
+  return cat(degrees_text(first), " bis ", degrees_text(last));
 }
 
 struct readout_writer {
@@ -124,13 +125,13 @@ void write_slit_minima(readout_writer& w, int count) {
     const std::string at =
         angle_span([&](double nm, double* t) { return minimum_angle(b / nm, m, t); });
     if (at.empty()) {
-      w.line(" " + std::to_string(m) + ". keins (\x02 > 90\xF8)");
+      w.line(cat(" ", std::to_string(m), ". keins (\x02 > 90\xF8)"));
       break;
     }
-    std::string text = " " + std::to_string(m) + ". " + at;
+    std::string text = cat(" ", std::to_string(m), ". ", at);
     double theta = 0;
     if (!white_light() && minimum_angle(b_lambdas(), m, &theta) && theta < PI / 2)
-      text += "  x=\xF1" + cm_text(screen_position(screen_m(), theta));
+      text += cat("  x=\xF1", cm_text(screen_position(screen_m(), theta)));
     w.line(text);
   }
 }
@@ -142,11 +143,11 @@ void write_side_maxima(readout_writer& w) {
     const std::string at =
         angle_span([&](double nm, double* t) { return side_maximum_angle(b / nm, m, t); });
     if (at.empty()) {
-      w.line(" " + std::to_string(m) + ". keins (\x02 > 90\xF8)");
+      w.line(cat(" ", std::to_string(m), ". keins (\x02 > 90\xF8)"));
       break;
     }
-    w.line(" " + std::to_string(m) + ". " + at + "  " +
-           german_significant(slit_intensity(side_maximum_u(m)), 3, 0));
+    w.line(cat(" ", std::to_string(m), ". ", at, "  ",
+               german_significant(slit_intensity(side_maximum_u(m)), 3, 0)));
   }
 }
 
@@ -157,13 +158,13 @@ void write_main_maxima(readout_writer& w) {
     const std::string at =
         angle_span([&](double nm, double* t) { return main_maximum_angle(g / nm, m, t); });
     if (at.empty()) {
-      w.line(" " + std::to_string(m) + ". keins (\x02 > 90\xF8)");
+      w.line(cat(" ", std::to_string(m), ". keins (\x02 > 90\xF8)"));
       break;
     }
-    std::string text = " " + std::to_string(m) + ". " + at;
+    std::string text = cat(" ", std::to_string(m), ". ", at);
     double theta = 0;
     if (!white_light() && main_maximum_angle(g_lambdas(), m, &theta) && theta < PI / 2)
-      text += "  x=\xF1" + cm_text(screen_position(screen_m(), theta));
+      text += cat("  x=\xF1", cm_text(screen_position(screen_m(), theta)));
     w.line(text);
   }
   // Orders that fall on a slit minimum, as far as they are there at all
@@ -173,22 +174,23 @@ void write_main_maxima(readout_writer& w) {
   std::string missing;
   int shown = 0;
   for (int32_t m = first; m * shortest < g && shown < 3; m += first, ++shown)
-    missing += (shown ? ", " : " ") + std::to_string(m);
+    missing += cat(shown ? ", " : " ", std::to_string(m));
   if (shown == 0) missing = " keine";
-  w.line("Fehlt:" + missing + " (g/b=" + german_significant(g / explorer.set.b_nm, 3, 0) + ")");
+  w.line(cat("Fehlt:", missing, " (g/b=", german_significant(g / explorer.set.b_nm, 3, 0), ")"));
 }
 
 void write_measurement(readout_writer& w) {
   const double theta = theta_degrees() * PI / 180.0;
   const int m = explorer.set.order;
   const bool grating = slits() > 1;
-  w.line("Messung bei \x02=" + german_number(theta_degrees(), 2) + "\xF8, m=" + std::to_string(m));
+  w.line(
+      cat("Messung bei \x02=", german_number(theta_degrees(), 2), "\xF8, m=", std::to_string(m)));
   const std::string x =
       std::fabs(theta) < PI / 2 ? cm_text(screen_position(screen_m(), theta)) : "-";
   const double d = grating ? explorer.set.g_nm : explorer.set.b_nm;
-  w.line(" x=" + x + "  \x01=" + (grating ? "g" : "b") + " sin\x02/m");
-  w.line(" \x01 = " + german_number(std::fabs(implied_wavelength(d, theta, m)), 0) + " nm" +
-         (grating ? "  (Hauptmax.)" : "  (Minimum)"));
+  w.line(cat(" x=", x, "  \x01=", grating ? "g" : "b", " sin\x02/m"));
+  w.line(cat(" \x01 = ", german_number(std::fabs(implied_wavelength(d, theta, m)), 0), " nm",
+             grating ? "  (Hauptmax.)" : "  (Minimum)"));
 }
 
 }  // namespace
@@ -258,8 +260,8 @@ void draw_readouts() {
   if (white_light())
     w.line("wei\xE1: 380 bis 750 nm", SHADE);
   else
-    w.line("b/\x01 = " + german_significant(b_lambdas(), 3, 1) +
-               (slits() > 1 ? "  g/\x01 = " + german_significant(g_lambdas(), 3, 1) : ""),
+    w.line(cat("b/\x01 = ", german_significant(b_lambdas(), 3, 1),
+               slits() > 1 ? cat("  g/\x01 = ", german_significant(g_lambdas(), 3, 1)) : ""),
            SHADE);
   w.gap();
   if (slits() == 1) {

@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "explorer/text_join.h"
+
 namespace {
 
 constexpr char PROGRAM[] = "beugung-explorer";
@@ -142,7 +144,7 @@ constexpr setting_name NAMES[] = {
 };
 
 std::string out_of_range(const std::string& word, const setting_name& n) {
-  return std::string(PROGRAM) + ": \"" + word + "\": " + n.shown + " ist " + n.range + ".\n";
+  return cat(PROGRAM, ": \"", word, "\": ", n.shown, " ist ", n.range, ".\n");
 }
 
 // One word into s; false when its value does not fit its setting.
@@ -233,7 +235,7 @@ std::string micrometres(int32_t nm) {
 }
 
 std::string hundredths(int32_t v) {
-  std::string t = (v < 0 ? "-" : "") + micrometres(std::abs(v) * 10);
+  std::string t = cat(v < 0 ? "-" : "", micrometres(std::abs(v) * 10));
   return t;
 }
 
@@ -290,8 +292,8 @@ bool apply_setting_words(int count, const char* const* words, explorer_settings*
     for (const setting_name& n : NAMES)
       if (eq != std::string::npos && same_name(name, n.name)) found = &n;
     if (found == nullptr) {
-      *error = std::string(PROGRAM) + ": \"" + word +
-               "\" ist keine Einstellung. Einstellungen sind NAME=WERT; /h nennt sie.\n";
+      *error = cat(PROGRAM, ": \"", word,
+                   "\" ist keine Einstellung. Einstellungen sind NAME=WERT; /h nennt sie.\n");
       return false;
     }
     if (!apply_one(*found, word.substr(eq + 1), &next)) {
@@ -302,12 +304,12 @@ bool apply_setting_words(int count, const char* const* words, explorer_settings*
   }
   if (next.g_nm <= next.b_nm) {
     if (g_given || uses_spacing(next)) {
-      *error = std::string(PROGRAM) + ": g = " + micrometres(next.g_nm) +
-               " \xC2\xB5m ist nicht gr\xC3\xB6\xC3\x9F"
-               "er als b = " +
-               micrometres(next.b_nm) +
-               " \xC2\xB5m: die Spalte w\xC3\xBCrden sich \xC3\xBC"
-               "berdecken.\n";
+      *error = cat(PROGRAM, ": g = ", micrometres(next.g_nm),
+                   " \xC2\xB5m ist nicht gr\xC3\xB6\xC3\x9F"
+                   "er als b = ",
+                   micrometres(next.b_nm),
+                   " \xC2\xB5m: die Spalte w\xC3\xBCrden sich \xC3\xBC"
+                   "berdecken.\n");
       return false;
     }
     // A single slit wider than the spacing it does not use: the spacing
@@ -322,18 +324,21 @@ bool apply_setting_words(int count, const char* const* words, explorer_settings*
 std::string setting_words(const explorer_settings& s, char separator) {
   static const char* const kinds[ARRANGEMENT_COUNT] = {"spalt", "doppelspalt", "gitter"};
   std::string t = std::string("anordnung=") + kinds[s.arrangement];
-  auto add = [&](const std::string& word) { t += separator + word; };
-  add("b=" + micrometres(s.b_nm));
-  if (uses_spacing(s)) add("g=" + micrometres(s.g_nm));
-  if (uses_slit_count(s)) add("K=" + std::to_string(s.grating_slits));
+  auto add = [&](const std::string& word) {
+    t += separator;
+    t += word;
+  };
+  add(cat("b=", micrometres(s.b_nm)));
+  if (uses_spacing(s)) add(cat("g=", micrometres(s.g_nm)));
+  if (uses_slit_count(s)) add(cat("K=", std::to_string(s.grating_slits)));
   add(s.lambda_nm == LAMBDA_WHITE ? std::string("lambda=weiss")
-                                  : "lambda=" + std::to_string(s.lambda_nm));
-  add("N=" + std::to_string(s.sources));
-  add("L=" + hundredths(s.screen_cm));
-  add("theta=" + hundredths(s.theta_centi));
-  add("m=" + std::to_string(s.order));
-  add(std::string("belichtung=") + (s.long_exposure ? "lang" : "normal"));
-  add("bereich=" + std::to_string(PLOT_RANGES[s.range_choice].half_degrees));
+                                  : cat("lambda=", std::to_string(s.lambda_nm)));
+  add(cat("N=", std::to_string(s.sources)));
+  add(cat("L=", hundredths(s.screen_cm)));
+  add(cat("theta=", hundredths(s.theta_centi)));
+  add(cat("m=", std::to_string(s.order)));
+  add(cat("belichtung=", s.long_exposure ? "lang" : "normal"));
+  add(cat("bereich=", std::to_string(PLOT_RANGES[s.range_choice].half_degrees)));
   return t;
 }
 
