@@ -49,6 +49,16 @@ std::string degrees_text(double theta) { return german_number(theta * 180.0 / PI
 // Centimetres to three significant digits: 5,01 cm, 25,8 cm, 125 cm.
 std::string cm_text(double metres) { return german_significant(metres * 100.0, 3, 0) + " cm"; }
 
+// A ratio to three significant digits without trailing zeros: 5, 2,5, 3,33.
+std::string ratio_text(double r) {
+  std::string t = german_significant(r, 3, 0);
+  if (t.find(',') != std::string::npos) {
+    while (t.back() == '0') t.pop_back();
+    if (t.back() == ',') t.pop_back();
+  }
+  return t;
+}
+
 std::string micrometre_text(int32_t nm) {
   return german_significant(nm / 1000.0, 3, nm < 10000 ? 2 : 0) + " \xE6m";
 }
@@ -176,7 +186,7 @@ void write_main_maxima(readout_writer& w) {
   for (int32_t m = first; m * shortest < g && shown < 3; m += first, ++shown)
     missing += cat(shown ? ", " : " ", std::to_string(m));
   if (shown == 0) missing = " keine";
-  w.line(cat("Fehlt:", missing, " (g/b=", german_significant(g / explorer.set.b_nm, 3, 0), ")"));
+  w.line(cat("Fehlt:", missing, " (g/b=", ratio_text(g / explorer.set.b_nm), ")"));
 }
 
 void write_measurement(readout_writer& w) {
