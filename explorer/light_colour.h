@@ -41,9 +41,9 @@ struct rgb6 {
 };
 rgb6 wavelength_rgb6(double nm);
 
-// White light: an equal-energy spectrum, sampled every 5 nm from 380 to
+// White light: the D65 daylight spectrum, sampled every 5 nm from 380 to
 // 750 nm, each sample's share of X, Y, Z such that the whole spectrum's
-// Y is 1 (the sum of all samples' y is 1).
+// Y is 1 (the sum of all samples' y is 1): the screen's own white.
 struct spectral_sample {
   double nm;
   double x, y, z;

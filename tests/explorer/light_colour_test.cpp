@@ -129,26 +129,39 @@ TEST(light_colour, between_rows_the_functions_are_interpolated_and_clamped_outsi
   EXPECT_DOUBLE_EQ(cmf_at(760).x, cie1931_cmf[CMF_ROWS - 1].x);
 }
 
-TEST(light_colour, white_light_has_equal_energy_per_sample_and_y_one_in_all) {
-  double sum_y = 0;
-  for (const cmf_row& r : cie1931_cmf) sum_y += r.y;
+// The D65 daylight spectrum's relative power, from the CIE's table at 5 nm.
+struct d65_row {
+  int nm;
+  double power;
+};
+constexpr d65_row D65_SPOTS[] = {{380, 49.9755}, {460, 117.812}, {560, 100.0}, {750, 63.5927}};
+
+TEST(light_colour, white_light_is_daylight_d65_with_y_one_in_all_and_its_white_point) {
   double total[3] = {0, 0, 0};
   for (int i = 0; i < WHITE_SAMPLES; ++i) {
     const spectral_sample& s = white_spectrum[i];
     SCOPED_TRACE(s.nm);
     EXPECT_EQ(s.nm, CMF_FIRST_NM + CMF_STEP_NM * i);
-    EXPECT_NEAR(s.x, cie1931_cmf[i].x / sum_y, 1e-11);
-    EXPECT_NEAR(s.y, cie1931_cmf[i].y / sum_y, 1e-11);
-    EXPECT_NEAR(s.z, cie1931_cmf[i].z / sum_y, 1e-11);
+    // Each sample is the observer's row times one power.
+    EXPECT_NEAR(s.x * cie1931_cmf[i].y, s.y * cie1931_cmf[i].x, 1e-12);
+    EXPECT_NEAR(s.z * cie1931_cmf[i].y, s.y * cie1931_cmf[i].z, 1e-12);
     total[0] += s.x;
     total[1] += s.y;
     total[2] += s.z;
   }
+  // The powers at a few wavelengths relative to 560 nm, as the CIE gives them.
+  const int at560 = (560 - CMF_FIRST_NM) / CMF_STEP_NM;
+  const double p560 = white_spectrum[at560].y / cie1931_cmf[at560].y;
+  for (const d65_row& r : D65_SPOTS) {
+    SCOPED_TRACE(r.nm);
+    const int i = (r.nm - CMF_FIRST_NM) / CMF_STEP_NM;
+    EXPECT_NEAR(white_spectrum[i].y / cie1931_cmf[i].y / p560, r.power / 100.0, 1e-5);
+  }
   EXPECT_NEAR(total[1], 1.0, 1e-9);
-  // The observer's three functions have equal areas: equal energy is the
-  // white point x = y = z, here but for the tails beyond 380 and 750 nm.
-  EXPECT_NEAR(total[0], 1.0, 0.005);
-  EXPECT_NEAR(total[2], 1.0, 0.005);
+  // D65's white point, here but for the tails beyond 380 and 750 nm: the
+  // screen's white, so that the grating's central order shows white.
+  EXPECT_NEAR(total[0], 0.95047, 0.003);
+  EXPECT_NEAR(total[2], 1.08883, 0.003);
 }
 
 TEST(light_colour, the_srgb_matrix_takes_d65_white_to_white_and_the_transfer_is_continuous) {
