@@ -43,6 +43,8 @@ constexpr pc::display_backend scripted = {
     .next_scheduled_ns = next_scripted,
     .terminate_closes = false,
     .run_due_actions = nullptr,
+    .offer_setting = nullptr,
+    .focus_edges = nullptr,
 };
 
 pc::display_backend with_terminate(pc::display_backend backend) {
