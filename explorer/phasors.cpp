@@ -1,9 +1,19 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The phasor panel: the N wavelets' phasors at the chosen angle head to tail
-// in the light's colour, their sum in white, and the two intensities there.
-// At a minimum the chain closes on itself and the sum vanishes.
+// The phasor panel: the N K wavelets' phasors at the chosen angle head to
+// tail in the light's colour, each slit's resultant thin in grey, the sum
+// thick in white from the start, and the two intensities there.
+//
+// The chain is scaled to fill the area whatever its extent: far out in the
+// pattern it curls into a small circle, which at one fixed scale would
+// shrink to a dot. The zoom against the straight chain of 0 degrees is shown
+// in a corner, so that the lengths can still be compared.
 #include <algorithm>
+#include <cmath>
 #include <complex>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "explorer/explorer.h"
@@ -12,29 +22,118 @@
 
 namespace {
 
-// The straight chain (at 0 degrees) is 1 long; it fills this part of the width.
-constexpr double CHAIN_FILL = 0.86;
+constexpr double FILL = 0.86;           // of the area the chain's extent takes
+constexpr double SHOWN_ZOOM = 1.05;     // from here on the zoom is printed
+constexpr double SMALLEST = 1e-12;      // extent below which the chain counts as a point
+constexpr double SHOWN_LEAST = 0.5e-6;  // intensities below it read as 0
+constexpr int16_t SLIT_SUM = LIGHTGRAY, NOTE = LIGHTGRAY;
+
+std::vector<std::complex<double>> chain;
+
+void fill_box(int x0, int y0, int x1, int y1, int16_t colour) {
+  const int16_t fill = gfillcolor(colour);
+  gbar(float(x0), float(y0), float(x1), float(y1));
+  gfillcolor(fill);
+}
+
+std::string ratio(double value) {
+  return value < SHOWN_LEAST ? "0" : german_significant(value, 3, 2);
+}
+
+void title() {
+  const screen_box p = PHASOR_PANEL;
+  fill_box(p.x0 + 3, p.y0 + 3, p.x1 - 3, PHASOR_AREA.y0 - 2, FACE);
+  gcolor(INK);
+  const std::string text =
+      std::string("Zeiger \x02 = ") + german_number(theta_degrees(), 2) + "\xF8";
+  explorer_text(float(p.x0 + 6), float(PHASOR_AREA.y0 - 5), text.c_str());
+}
 
 void values(double exact, double sum) {
-  const int16_t fill = gfillcolor(LIGHTGRAY);
   const screen_box p = PHASOR_PANEL;
-  gbar(float(p.x0 + 3), float(PHASOR_AREA.y1 + 3), float(p.x1 - 3), float(p.y1 - 3));
-  gfillcolor(fill);
-  gcolor(BLACK);
-  const float x = float(p.x0 + 7);
-  explorer_text(x, float(PHASOR_AREA.y1 + 15), ("I\x04/I\x03 = " + german_number(sum, 4)).c_str());
-  explorer_text(x, float(PHASOR_AREA.y1 + 27), ("I/I\x03  = " + german_number(exact, 4)).c_str());
+  fill_box(p.x0 + 3, PHASOR_AREA.y1 + 2, p.x1 - 3, p.y1 - 3, FACE);
+  gcolor(INK);
+  const float x = float(p.x0 + 6);
+  explorer_text(x, float(PHASOR_AREA.y1 + 14),
+                (std::string("I\x04/I\x03 = ") + ratio(sum)).c_str());
+  explorer_text(x, float(PHASOR_AREA.y1 + 26), (std::string("I/I\x03  = ") + ratio(exact)).c_str());
+}
+
+constexpr int WIDTH = PHASOR_AREA.x1 - PHASOR_AREA.x0 + 1,
+              HEIGHT = PHASOR_AREA.y1 - PHASOR_AREA.y0 + 1;
+constexpr int PLANES = 4, PLANE_BYTES = (WIDTH + 7) / 8;
+constexpr int IMAGE_BYTES = 4 + HEIGHT * PLANES * PLANE_BYTES;
+
+// The chain in the area's pixels, drawn here and put on the screen as one
+// image: at N K = 10 000 phasors a stroke each through the toolkit would
+// take several milliseconds.
+uint8_t chain_pixels[HEIGHT][WIDTH];
+
+void plot_pixel(int x, int y) {
+  if (x >= 0 && x < WIDTH && y >= 0 && y < HEIGHT) chain_pixels[y][x] = uint8_t(LIGHT);
+}
+
+// A line from pixel to pixel, both ends included, as the toolkit steps it.
+void raster_line(int x0, int y0, int x1, int y1) {
+  const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
+  const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
+  int error = dx + dy;
+  for (;;) {
+    plot_pixel(x0, y0);
+    if (x0 == x1 && y0 == y1) return;
+    const int e2 = 2 * error;
+    if (e2 >= dy) {
+      error += dy;
+      x0 += sx;
+    }
+    if (e2 <= dx) {
+      error += dx;
+      y0 += sy;
+    }
+  }
+}
+
+// In the chain's window.
+void draw_chain(size_t count) {
+  std::memset(chain_pixels, BLACK, sizeof chain_pixels);
+  int last_x = _gdevx(float(chain[0].real())), last_y = _gdevy(float(chain[0].imag()));
+  for (size_t i = 1; i <= count; ++i) {
+    const int x = _gdevx(float(chain[i].real())), y = _gdevy(float(chain[i].imag()));
+    if (x == last_x && y == last_y) continue;
+    raster_line(last_x, last_y, x, y);
+    last_x = x;
+    last_y = y;
+  }
+  plot_pixel(last_x, last_y);
+}
+
+// In the window of the area's absolute pixels.
+void put_chain() {
+  const screen_box a = PHASOR_AREA;
+  static uint8_t image[IMAGE_BYTES];
+  ggetimage(a.x0, a.y0, a.x1, a.y1, image);
+  std::memset(image + 4, 0, IMAGE_BYTES - 4);
+  for (int y = 0; y < HEIGHT; ++y) {
+    uint8_t* planes = image + 4 + y * PLANES * PLANE_BYTES;
+    for (int x = 0; x < WIDTH; ++x) {
+      const uint8_t bit = uint8_t(0x80 >> (x & 7));
+      for (int p = 0; p < PLANES; ++p)  // the plane of colour bit 3 first
+        if ((chain_pixels[y][x] >> (PLANES - 1 - p)) & 1) planes[p * PLANE_BYTES + x / 8] |= bit;
+    }
+  }
+  gputimage(a.x0, a.y0, image, 0);
 }
 
 }  // namespace
 
 void draw_phasors() {
-  const int n = source_count();
-  const double u = slit_u(slit_b_lambdas(), theta_degrees() * PI / 180.0);
-  std::vector<std::complex<double>> chain(size_t(n) + 1);
-  phasor_chain(u, n, chain.data());
+  const int n = source_count(), k = slits();
+  const slits_geometry geometry = {b_lambdas(), g_lambdas(), k};
+  const double theta = theta_degrees() * PI / 180;
+  const size_t count = size_t(n) * size_t(k);
+  chain.resize(count + 1);
+  phasor_chain(geometry, n, theta, chain.data());
 
-  // Centred on the chain's extent, at one scale for every angle.
   double x0 = 0, x1 = 0, y0 = 0, y1 = 0;
   for (const std::complex<double>& p : chain) {
     x0 = std::min(x0, p.real());
@@ -42,23 +141,51 @@ void draw_phasors() {
     y0 = std::min(y0, p.imag());
     y1 = std::max(y1, p.imag());
   }
+  // One scale in x and y, pixels per unit: the straight chain is 1 long.
   const screen_box a = PHASOR_AREA;
-  const double half_w = 0.5 / CHAIN_FILL;
-  const double half_h = half_w * (a.y1 - a.y0) / (a.x1 - a.x0);
+  const double w = a.x1 - a.x0, h = a.y1 - a.y0;
+  const double straight = FILL * w;
+  const double scale =
+      std::min(FILL * w / std::max(x1 - x0, SMALLEST), FILL * h / std::max(y1 - y0, SMALLEST));
   const double cx = 0.5 * (x0 + x1), cy = 0.5 * (y0 + y1);
+  const double half_w = 0.5 * w / scale, half_h = 0.5 * h / scale;
+  auto chain_window = [&] {
+    gwindow(float(cx - half_w), float(cx + half_w), float(cy - half_h), float(cy + half_h));
+  };
+  auto pixel_window = [&] { gwindow(float(a.x0), float(a.x1), float(a.y1), float(a.y0)); };
   gviewport(a.x0, a.y0, a.x1, a.y1);
-  gwindow(float(cx - half_w), float(cx + half_w), float(cy - half_h), float(cy + half_h));
-  gclear(BLACK);
+  chain_window();
+  draw_chain(count);
+  pixel_window();
+  put_chain();
+  chain_window();
   gthick(0);
-  gcolor(LIGHT);
-  gmove(0, 0);
-  for (int k = 1; k <= n; ++k)
-    gdraw(float(chain[size_t(k)].real()), float(chain[size_t(k)].imag()));
+  if (k > 1) {
+    gcolor(SLIT_SUM);
+    for (size_t s = 0; s < size_t(k); ++s) {
+      gmove(float(chain[s * n].real()), float(chain[s * n].imag()));
+      gdraw(float(chain[(s + 1) * n].real()), float(chain[(s + 1) * n].imag()));
+    }
+  }
   gcolor(SUM_COLOR);
-  gthick(n > 1 ? 1 : 0);
+  gthick(1);
   gmove(0, 0);
-  gdraw(float(chain[size_t(n)].real()), float(chain[size_t(n)].imag()));
+  gdraw(float(chain[count].real()), float(chain[count].imag()));
   gthick(0);
+
+  pixel_window();
+  gcolor(NOTE);
+  const double zoom = scale / straight;
+  if (zoom >= SHOWN_ZOOM) {
+    const std::string text = std::string("x") + german_number(zoom, zoom < 10 ? 1 : 0);
+    gtextjustify(2, 0);
+    gmove(float(a.x1 - 2), float(a.y1 - 2));
+    gtext(text.c_str());
+    gtextjustify(0, 0);
+  }
+  if (white_light()) explorer_text(float(a.x0 + 3), float(a.y0 + 9), "bei 550 nm");
   use_screen_layout();
-  values(slit_intensity(u), std::norm(chain[size_t(n)]));
+
+  title();
+  values(exact_intensity(geometry, theta), std::norm(chain[count]));
 }

@@ -1,97 +1,326 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The plot: intensity over the angle from -90 to 90 degrees, the exact curve
-// thick in the light's colour, the sum of the N sources thin on top of it,
-// the minima marked below the axis and the side maxima above the curve.
+// The plot: intensity over the angle, the exact curve thick in the light's
+// colour, the sum of the N K sources thin on top of it, the slit minima
+// marked below the axis and the main maxima above their peaks.
+//
+// A grating's fringes can be far narrower than a column. Each column is
+// therefore drawn as a vertical stroke over the lowest and the highest value
+// among several samples across it (and at every main maximum inside it), so
+// that unresolved fringes show as a filled envelope instead of aliasing into
+// a random curve. Neighbouring columns share their edge samples, so the
+// strokes always join.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "explorer/explorer.h"
+#include "explorer/light_colour.h"
 #include "explorer/physics.h"
 #include "toolkit/graphics/graphics.h"
 
 namespace {
 
 constexpr int16_t GRID = DARKGRAY, LABEL = LIGHTGRAY;
-constexpr int PLOT_LAST_COLUMN = PLOT_AREA.x1 - PLOT_AREA.x0;
+constexpr int COLUMNS = PLOT_AREA.x1 - PLOT_AREA.x0 + 1;         // 613
+constexpr int HALF_COLUMNS = PLOT_CENTRE_COLUMN - PLOT_AREA.x0;  // 306 on each side of 0
+constexpr int MAX_SAMPLES_MONO = 32, MAX_SAMPLES_WHITE = 2;      // per column, edges apart
+constexpr int MAX_PEAKS_IN_COLUMN = 8;
+constexpr int MARK_MIN_SPACING = 4;  // columns; denser marks would only paint the axis
 
-// World y of an absolute row: I = 0 on PLOT_ZERO_ROW, I = 1 on PLOT_ONE_ROW.
+// I on an absolute row: 0 on PLOT_ZERO_ROW, 1 on PLOT_ONE_ROW.
 double intensity_of_row(int row) {
   return double(PLOT_ZERO_ROW - row) / (PLOT_ZERO_ROW - PLOT_ONE_ROW);
 }
 
-// The plot's own viewport and window; every stroke is clipped to it.
+double column_offset_degrees(double offset) { return offset * plot_half_degrees() / HALF_COLUMNS; }
+
 void enter_plot() {
   const screen_box a = PLOT_AREA;
+  const float half = float(plot_half_degrees());
   gviewport(a.x0, a.y0, a.x1, a.y1);
-  gwindow(-90, 90, float(intensity_of_row(a.y1)), float(intensity_of_row(a.y0)));
+  gwindow(-half, half, float(intensity_of_row(a.y1)), float(intensity_of_row(a.y0)));
 }
 
-double column_degrees(int column) { return column / PLOT_COLUMNS_PER_DEGREE - 90.0; }
+// White light needs each curve at 75 wavelengths for every sample: through
+// the library's sine that took 17 ms for the plot alone. The sine here
+// reduces by pi in three parts (Cody and Waite) and sums the Taylor series to
+// the 17th power, good to some 1e-13, and the interference of equal wavelets
+// is taken as physics.cpp takes it, at the distance from the nearest multiple
+// of pi.
+constexpr double SHIFT = 0x1.8p52;  // added and taken away, rounds to a whole number
+constexpr double PI_A = 0x1.921fb5p1, PI_B = 0x1.110b46p-25, PI_C = 0x1.1a62633145c07p-53;
 
-template <typename F>
-void curve(F intensity) {
-  for (int c = 0; c <= PLOT_LAST_COLUMN; ++c) {
-    const double deg = column_degrees(c);
-    const float y = float(intensity(deg * PI / 180.0));
-    if (c == 0)
-      gmove(float(deg), y);
-    else
-      gdraw(float(deg), y);
+double whole(double x) { return (x + SHIFT) - SHIFT; }
+
+// x less its nearest multiple k pi; k's products are exact while |k| < 2^26.
+double reduced(double x, double* k) {
+  *k = whole(x * (1 / PI));
+  return ((x - *k * PI_A) - *k * PI_B) - *k * PI_C;
+}
+
+// sin r for |r| <= pi / 2: the series' coefficients are 1 / 3!, 1 / 5!, ...
+double sin_reduced(double r) {
+  constexpr double C3 = -1.0 / 6, C5 = 1.0 / 120, C7 = -1.0 / 5040, C9 = 1.0 / 362880,
+                   C11 = -1.0 / 39916800, C13 = 1.0 / 6227020800, C15 = -1.0 / 1307674368000,
+                   C17 = 1.0 / 355687428096000;
+  const double r2 = r * r;
+  const double p =
+      C3 + r2 * (C5 + r2 * (C7 + r2 * (C9 + r2 * (C11 + r2 * (C13 + r2 * (C15 + r2 * C17))))));
+  return r + r * r2 * p;
+}
+
+double quick_sin(double x) {
+  double k = 0;
+  const double s = sin_reduced(reduced(x, &k));
+  return k - 2 * whole(0.5 * k) != 0 ? -s : s;  // odd k
+}
+
+// (sin(n a) / (n sin a))^2.
+double quick_wavelets(double a, int n) {
+  double k = 0;
+  const double d = reduced(a, &k);
+  if (std::fabs(d) < 1e-8) {
+    const double q = 1.0 - (double(n) * n - 1.0) * d * d / 6.0;
+    return q * q;
+  }
+  const double q = quick_sin(n * d) / (n * sin_reduced(d));
+  return q * q;
+}
+
+}  // namespace
+
+void white_intensities(double sine, double* exact, double* sums) {
+  static const auto per_nm = [] {
+    struct table {
+      double of[WHITE_SAMPLES];
+    } t{};
+    for (int i = 0; i < WHITE_SAMPLES; ++i) t.of[i] = PI / white_spectrum[i].nm;
+    return t;
+  }();
+  const int k = slits(), n = source_count();
+  const double b = explorer.set.b_nm * sine, g = explorer.set.g_nm * sine;
+  for (int i = 0; i < WHITE_SAMPLES; ++i) {
+    const double u = b * per_nm.of[i];
+    const double array = k > 1 ? quick_wavelets(g * per_nm.of[i], k) : 1.0;
+    const double slit = u == 0 ? 1.0 : quick_sin(u) / u;
+    exact[i] = slit * slit * array;
+    if (sums != nullptr) sums[i] = quick_wavelets(u / n, n) * array;
   }
 }
 
-void axes() {
+namespace {
+
+// The two curves at one angle, given as its sine.
+struct curve_values {
+  double exact, sum;
+};
+
+// Both curves share the array factor, so it is taken once per wavelength.
+// White light weighs each wavelength with its share of the luminance; the
+// shares add up to 1, so both curves are 1 at 0 degrees.
+curve_values values_at(double sine) {
+  const int k = slits(), n = source_count();
+  if (!white_light()) {
+    const double u = PI * b_lambdas() * sine;
+    const double array = k > 1 ? array_factor(PI * g_lambdas() * sine, k) : 1.0;
+    return {slit_intensity(u) * array, sources_intensity(u, n) * array};
+  }
+  double exact[WHITE_SAMPLES], sums[WHITE_SAMPLES];
+  white_intensities(sine, exact, sums);
+  curve_values v = {0, 0};
+  for (int i = 0; i < WHITE_SAMPLES; ++i) {
+    v.exact += white_spectrum[i].y * exact[i];
+    v.sum += white_spectrum[i].y * sums[i];
+  }
+  return v;
+}
+
+struct column_range {
+  double exact_lo, exact_hi, sum_lo, sum_hi;
+  void take(const curve_values& v) {
+    exact_lo = std::min(exact_lo, v.exact);
+    exact_hi = std::max(exact_hi, v.exact);
+    sum_lo = std::min(sum_lo, v.sum);
+    sum_hi = std::max(sum_hi, v.sum);
+  }
+};
+
+column_range columns[COLUMNS];
+
+// Parts of a column enough for four samples a fringe of the fastest factor
+// (the array's sin K v, or the slit's sin u), within a cap: beyond it the
+// envelope is what shows. One part: the column's edges alone.
+int samples_for(double sine_span) {
+  const double shortest_nm = white_light() ? white_spectrum[0].nm : wavelength_nm();
+  const double widest_nm =
+      std::max<double>(explorer.set.b_nm, slits() > 1 ? double(slits()) * explorer.set.g_nm : 0.0);
+  const double wanted = std::ceil(4.0 * sine_span * widest_nm / shortest_nm);
+  const int cap = white_light() ? MAX_SAMPLES_WHITE : MAX_SAMPLES_MONO;
+  return int(std::clamp(wanted, 1.0, double(cap)));
+}
+
+void sample_columns() {
+  const double to_radians = PI / 180.0;
+  double left_sine = std::sin(column_offset_degrees(-HALF_COLUMNS - 0.5) * to_radians);
+  curve_values left = values_at(left_sine);
+  const bool peaks = !white_light() && slits() > 1;
+  const double g = g_lambdas();
+  for (int c = 0; c < COLUMNS; ++c) {
+    const double d0 = column_offset_degrees(c - HALF_COLUMNS - 0.5);
+    const double d1 = column_offset_degrees(c - HALF_COLUMNS + 0.5);
+    const double right_sine = std::sin(d1 * to_radians);
+    const curve_values right = values_at(right_sine);
+    column_range& r = columns[c];
+    r = {left.exact, left.exact, left.sum, left.sum};
+    r.take(right);
+    const int n = samples_for(std::fabs(right_sine - left_sine));
+    for (int j = 1; j < n; ++j) r.take(values_at(std::sin((d0 + (d1 - d0) * j / n) * to_radians)));
+    if (c == HALF_COLUMNS) r.take(values_at(0));  // the central peak, however narrow
+    if (peaks) {
+      // The main maxima, sin theta = m lambda / g, that lie in the column.
+      const double lo = std::min(left_sine, right_sine), hi = std::max(left_sine, right_sine);
+      const double first = std::ceil(lo * g),
+                   last = std::min(std::floor(hi * g), first + MAX_PEAKS_IN_COLUMN - 1);
+      for (double m = first; m <= last; ++m) r.take(values_at(m / g));
+    }
+    left = right;
+    left_sine = right_sine;
+  }
+}
+
+float column_x(int c) { return float(column_offset_degrees(c - HALF_COLUMNS)); }
+
+void draw_columns(bool exact) {
+  for (int c = 0; c < COLUMNS; ++c) {
+    const column_range& r = columns[c];
+    gmove(column_x(c), float(exact ? r.exact_lo : r.sum_lo));
+    gdraw(column_x(c), float(exact ? r.exact_hi : r.sum_hi));
+  }
+}
+
+// The grid's step: at most five steps to each side.
+double grid_step(double half) {
+  constexpr double steps[] = {0.5, 1, 2, 5, 10, 15, 30};
+  for (double s : steps)
+    if (half / s <= 5.0 + 1e-9) return s;
+  return 30;
+}
+
+std::string degree_label(double deg, double step) {
+  return german_number(deg, step < 1 ? 1 : 0) + "\xF8";
+}
+
+void grid_and_axis() {
+  const double half = plot_half_degrees(), step = grid_step(half);
+  const int steps = int(std::lround(half / step));
   gthick(0);
   gcolor(GRID);
   glinestyle(int16_t(0x8888));
-  for (int deg = -60; deg <= 60; deg += 30) {
-    gmove(float(deg), 0);
-    gdraw(float(deg), 1);
+  for (int i = -steps + 1; i < steps; ++i) {
+    gmove(float(i * step), 0);
+    gdraw(float(i * step), 1);
   }
   for (float level : {0.5f, 1.0f}) {
-    gmove(-90, level);
-    gdraw(90, level);
+    gmove(float(-half), level);
+    gdraw(float(half), level);
   }
   glinestyle(-1);
-  gmove(-90, 0);
-  gdraw(90, 0);
-
   gcolor(LABEL);
-  for (int deg = -90; deg <= 90; deg += 30) {
-    // Hanging below the minima's marks; the outer labels stand inside the plot.
-    gtextjustify(deg == -90 ? 0 : deg == 90 ? 2 : 1, 2);
-    gmove(float(deg), gdy(8));
-    gtext((std::to_string(deg) + "\xF8").c_str());
+  gmove(float(-half), 0);
+  gdraw(float(half), 0);
+
+  // The labels hang below the minima's marks; the outer ones stand inside
+  // the plot, the right one leaves room for the axis' theta.
+  for (int i = -steps; i <= steps; ++i) {
+    const double deg = i * step;
+    float x = float(deg);
+    int16_t justify = 1;
+    if (i == -steps) justify = 0;
+    if (i == steps) {
+      justify = 2;
+      x = float(deg - gdx(11));
+    }
+    gtextjustify(justify, 2);
+    gmove(x, gdy(8));
+    gtext(degree_label(deg, step).c_str());
   }
   gtextjustify(0, 0);
-  explorer_text(float(-90 + gdx(3)), float(1 + gdy(-3)), "I/I\x03 = 1");
+  explorer_text(float(half - gdx(7)), gdy(15), "\x02");
+  explorer_text(float(-half + gdx(3)), float(1 + gdy(-4)), "I/I\x03");
 }
 
-void mark_minima(double b) {
+void legend() {
+  const std::string exact = white_light() ? "I/I\x03 exakt, wei\xE1" : "I/I\x03 exakt";
+  std::string sum = std::string("Summe von N = ") + std::to_string(source_count()) + " Quellen";
+  if (slits() > 1) sum += " je Spalt";
+  constexpr int SAMPLE = 16, GAP = 5, LINE = 11, RIGHT = PLOT_AREA.x1 - 4;
+  const int text_left = RIGHT - 8 * int(std::max(exact.size(), sum.size())) + 1;
+  const int sample_left = text_left - GAP - SAMPLE;
+  const int base = PLOT_AREA.y0 + 11;
+  // Laid out in the plot's pixels, still clipped to it.
+  const screen_box a = PLOT_AREA;
+  gviewport(a.x0, a.y0, a.x1, a.y1);
+  gwindow(float(a.x0), float(a.x1), float(a.y1), float(a.y0));
+  for (int line = 0; line < 2; ++line) {
+    const int y = base + line * LINE;
+    gcolor(line == 0 ? LIGHT : SUM_COLOR);
+    gthick(line == 0 ? 1 : 0);
+    gmove(float(sample_left), float(y - 3));
+    gdraw(float(sample_left + SAMPLE - 1), float(y - 3));
+    gthick(0);
+    gcolor(LABEL);
+    explorer_text(float(text_left), float(y), (line == 0 ? exact : sum).c_str());
+  }
+  enter_plot();
+}
+
+// Whether marks a first_degrees apart from 0 (the closest pair) stay apart.
+bool marks_fit(double first_degrees) {
+  return first_degrees * HALF_COLUMNS / plot_half_degrees() >= MARK_MIN_SPACING;
+}
+
+void mark_minima() {
+  const double half = plot_half_degrees(), b = b_lambdas();
+  double theta = 0;
+  if (!minimum_angle(b, 1, &theta) || !marks_fit(theta * 180 / PI)) return;
   gcolor(LIGHT);
   gthick(0);
-  for (int m = 1; m <= 3; ++m) {
-    double theta = 0;
-    if (!minimum_angle(b, m, &theta)) break;
+  for (int m = 1; minimum_angle(b, m, &theta) && theta * 180 / PI <= half; ++m) {
     for (int side : {-1, 1}) {
-      const float deg = float(side * theta * 180.0 / PI);
-      gmove(deg, float(gdy(2)));
-      gdraw(deg, float(gdy(5)));
+      const float deg = float(side * theta * 180 / PI);
+      gmove(deg, gdy(2));
+      gdraw(deg, gdy(5));
     }
   }
 }
 
-void mark_maxima(double b) {
+// Main maxima: a tick a little above the peak; a missing order (on a slit
+// minimum) gets a small cross just above the axis instead.
+void mark_main_maxima() {
+  if (slits() < 2) return;
+  const double half = plot_half_degrees(), g = g_lambdas();
+  double theta = 0;
+  if (!main_maximum_angle(g, 1, &theta) || !marks_fit(theta * 180 / PI)) return;
+  const int32_t missing = first_missing_order(explorer.set.b_nm, explorer.set.g_nm);
   gcolor(SUM_COLOR);
   gthick(0);
-  for (int m = 1; m <= 3; ++m) {
-    double theta = 0;
-    if (!side_maximum_angle(b, m, &theta)) break;
-    const float height = float(slit_intensity(side_maximum_u(m)));
+  for (int m = 1; main_maximum_angle(g, m, &theta) && theta * 180 / PI <= half; ++m) {
     for (int side : {-1, 1}) {
-      const float deg = float(side * theta * 180.0 / PI);
-      gmove(deg, float(height - gdy(5)));
-      gdraw(deg, float(height - gdy(10)));
+      const double deg = side * theta * 180 / PI;
+      const float x = float(deg);
+      if (missing > 0 && m % missing == 0) {
+        const float y = gdy(-5);
+        gmove(float(x - gdx(2)), float(y - gdy(2)));
+        gdraw(float(x + gdx(2)), float(y + gdy(2)));
+        gmove(float(x - gdx(2)), float(y + gdy(2)));
+        gdraw(float(x + gdx(2)), float(y - gdy(2)));
+        continue;
+      }
+      const int c =
+          std::clamp(int(std::lround(deg * HALF_COLUMNS / half)) + HALF_COLUMNS, 0, COLUMNS - 1);
+      const float top = float(std::max(columns[c].exact_hi, columns[c].sum_hi));
+      gmove(x, top + gdy(-3));
+      gdraw(x, top + gdy(-7));
     }
   }
 }
@@ -108,20 +337,24 @@ void angle_marker() {
 
 }  // namespace
 
+double plot_column_degrees(int16_t screen_x) {
+  return column_offset_degrees(screen_x - PLOT_CENTRE_COLUMN);
+}
+
 void draw_plot() {
-  const double b = slit_b_lambdas();
-  const int n = source_count();
+  sample_columns();
   enter_plot();
   gclear(BLACK);
-  axes();
+  grid_and_axis();
   angle_marker();
+  legend();
   gcolor(LIGHT);
   gthick(1);
-  curve([b](double theta) { return slit_intensity(slit_u(b, theta)); });
+  draw_columns(true);
   gthick(0);
   gcolor(SUM_COLOR);
-  curve([b, n](double theta) { return sources_intensity(slit_u(b, theta), n); });
-  mark_minima(b);
-  mark_maxima(b);
+  draw_columns(false);
+  mark_minima();
+  mark_main_maxima();
   use_screen_layout();
 }
