@@ -103,6 +103,10 @@ void use_screen_layout();
 // A control's button rectangle (as given to button_define).
 screen_box control_box(int16_t c);
 
+// White light at one angle's sine: for each sample of white_spectrum its
+// exact I / I0 and (sums not null) that of the N K sources.
+void white_intensities(double sine, double* exact, double* sums);
+
 // The plot's and the band's columns as angles and back (absolute columns).
 double plot_column_degrees(int16_t screen_x);
 double band_column_degrees(int16_t screen_x);

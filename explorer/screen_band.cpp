@@ -19,10 +19,6 @@
 #include "explorer/physics.h"
 #include "toolkit/graphics/graphics.h"
 
-// In plot.cpp: white light at one angle's sine, each sample of the spectrum's
-// exact I / I0 and (sums not null) that of the N K sources.
-void white_intensities(double sine, double* exact, double* sums);
-
 namespace {
 
 constexpr int COLUMNS = BAND_AREA.x1 - BAND_AREA.x0 + 1;         // 613
