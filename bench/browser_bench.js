@@ -5,7 +5,10 @@
 //   until its pressed face is on the canvas, 50 times), the processor time of
 //   all Chromium processes over SECONDS s while scene 1 animates (the pointer
 //   away from the canvas, then resting over it) and in the final wait;
-// - the explorer: its processor time while nothing is pressed;
+// - the explorer: its processor time while nothing is pressed, and key to
+//   pixels at its most (a grating of K = 50 slits of N = 200 sources: PageUp
+//   and PageDown on b, until the new value and the redrawn plot are on the
+//   canvas, KEYS times);
 // - the floors: a trivial canvas that changes as many pixels per frame, as
 //   often, through the same put and draw as the lesson's page, and an empty
 //   page for the waiting cases.
@@ -23,6 +26,9 @@ const pageFile = path.resolve(process.argv[2] || 'build/web/beugung.html');
 const explorerFile = path.resolve(process.argv[3] || path.join(path.dirname(pageFile), 'beugung-explorer.html'));
 const SECONDS = Number(process.env.SECONDS_MEASURED || 10);
 const CLICKS = 50;
+const KEYS = 30;
+// 10 000 sources; b steps between 4 and 5 um by PageUp and PageDown.
+const EXPLORER_GRATING = '?anordnung=gitter&K=50&N=200&g=20&b=4';
 const FRAME_MS = 1000 / 60;
 
 // Every process below this one: the browser and its helpers.
@@ -93,6 +99,18 @@ function instrument() {
   const draw = CanvasRenderingContext2D.prototype.drawImage;
   const put = CanvasRenderingContext2D.prototype.putImageData;
   window.__bench = { downAt: 0, shownAt: 0, region: null, before: null };
+  // A key's press, when a region (the value's text) first shows a change,
+  // and when the plot's box is next drawn: canvas pixels.
+  // askedAt: the first animation frame asked for after the press, which the
+  // page does at the program's first present: what the program's redraw took.
+  window.__keys = { at: 0, askedAt: 0, valueAt: 0, plotAt: 0, region: null, plot: null, before: null };
+  document.addEventListener('keydown', (e) => { window.__keys.at = e.timeStamp; }, true);
+  const ask = window.requestAnimationFrame;
+  window.requestAnimationFrame = function (callback) {
+    const k = window.__keys;
+    if (k.at > 0 && k.askedAt === 0) k.askedAt = performance.now();
+    return ask.call(window, callback);
+  };
   window.__puts = { counting: false, calls: 0, frames: 0, area: 0, width: 0, lastAt: -1, box: null };
   const endFrame = (p) => {
     if (p.box === null) return;
@@ -124,6 +142,19 @@ function instrument() {
       const [x, y, w, h] = b.region;
       const now = this.getImageData(x, y, w, h).data;
       if (b.before && now.some((v, i) => v !== b.before[i])) b.shownAt = performance.now();
+    }
+    const k = window.__keys;
+    if (this.canvas.id === 'screen' && k.region && k.at > 0 && args.length === 9) {
+      const [dx, dy, dw, dh] = args.slice(5);
+      const [px, py, pw, ph] = k.plot;
+      if (k.plotAt === 0 && dx < px + pw && px < dx + dw && dy < py + ph && py < dy + dh) {
+        k.plotAt = performance.now();
+      }
+      if (k.valueAt === 0) {
+        const [x, y, w, h] = k.region;
+        const now = this.getImageData(x, y, w, h).data;
+        if (now.some((v, i) => v !== k.before[i])) k.valueAt = performance.now();
+      }
     }
     return result;
   };
@@ -306,6 +337,50 @@ async function main() {
   if (explorerStatus !== undefined) throw new Error(`the explorer ended (status ${explorerStatus})`);
   await explorer.context.close();
 
+  // Key to pixels in the explorer at 10 000 sources, the focus on b's row.
+  const grating = await browser.newContext({ viewport: { width: 800, height: 700 } });
+  await grating.addInitScript(instrument);
+  const gratingPage = await grating.newPage();
+  gratingPage.setDefaultTimeout(15000);
+  await gratingPage.goto(pathToFileURL(explorerFile).href + EXPLORER_GRATING);
+  await gratingPage.waitForFunction(() => !document.getElementById('setting').hidden, null, { polling: 50 });
+  await gratingPage.focus('#screen');
+  await gratingPage.waitForTimeout(1000);
+  const ef = await d.pictureFrame(gratingPage);
+  const ek = ef.width / d.W;
+  // b's value in its row, and the plot (explorer/explorer.h's boxes).
+  const valueBox = [ef.left + 94 * ek, ef.top + 341 * ek, 92 * ek, 11 * ek];
+  const plotBox = [ef.left + 14 * ek, ef.top + 31 * ek, 613 * ek, 217 * ek];
+  const keyLatencies = [], keyDrawing = [];
+  for (let i = 0; i < KEYS; ++i) {
+    const up = i % 2 === 0;
+    await gratingPage.evaluate(([region, plot]) => {
+      Object.assign(window.__keys, {
+        at: 0, askedAt: 0, valueAt: 0, plotAt: 0, region, plot,
+        before: document.getElementById('screen').getContext('2d').getImageData(...region).data,
+      });
+    }, [valueBox, plotBox]);
+    await gratingPage.keyboard.press(up ? 'PageUp' : 'PageDown');
+    await gratingPage.waitForFunction(() => window.__keys.valueAt > 0 && window.__keys.plotAt > 0, null,
+                                      { timeout: 5000, polling: 5 });
+    const [latency, drawing, href] = await gratingPage.evaluate(() => {
+      const k = window.__keys;
+      return [Math.max(k.valueAt, k.plotAt) - k.at, k.askedAt - k.at, document.getElementById('setting').href];
+    });
+    // Each press moved b; a press the program refused would measure nothing.
+    if (!href.includes(`&b=${up ? 5 : 4}&`)) throw new Error(`press ${i + 1}: the link shows ${href}`);
+    keyLatencies.push(latency);
+    keyDrawing.push(drawing);
+    await gratingPage.waitForTimeout(60);
+  }
+  await grating.close();
+  keyLatencies.sort((a, b) => a - b);
+  keyDrawing.sort((a, b) => a - b);
+  const keyMedian = keyLatencies[KEYS >> 1], keyWorst = keyLatencies[KEYS - 1];
+  row(`explorer key to its present, median of ${KEYS}`, `${keyDrawing[KEYS >> 1].toFixed(2)} ms`);
+  row(`explorer key to pixels, median of ${KEYS}`, `${keyMedian.toFixed(2)} ms`);
+  row(`explorer key to pixels, worst of ${KEYS}`, `${keyWorst.toFixed(2)} ms`);
+
   // An empty page, once the browser has settled.
   const blankSeconds = await measureBlank(browser);
   await browser.close();
@@ -326,6 +401,7 @@ async function main() {
   const waitLimit = blankSeconds + 0.002 * SECONDS;
   const checks = [
     ['median click to pixels / one frame', median / FRAME_MS, 1],
+    ['explorer at 10 000 sources: median key to pixels / one frame', keyMedian / FRAME_MS, 1],
     ['worst click to pixels / two frames', worst / (2 * FRAME_MS), 1],
     ['animating CPU / the floor animating as much', animatingSeconds / floorSeconds, ANIMATING_LIMIT],
     ['animating CPU, pointer resting / the floor animating as much', restingSeconds / floorSeconds, ANIMATING_LIMIT],

@@ -55,5 +55,5 @@ beugung_page(beugung_explorer_web beugung-explorer "${explorer_sources}"
   SCREEN_NAME "Bildschirm des Experimentierfelds Beugung am Spalt"
   LOADING "Das Experimentierfeld wird geladen …"
   RUNNING "Das Experimentierfeld läuft."
-  HINT "Tab: nächster Knopf · Enter: Knopf drücken · + − ↑ ↓: Wert ändern · ← →: Winkel · Klick auf die Kurve: Winkel wählen · Esc: beenden · Umschalt+Tab: aus dem Bild · F11 oder Alt+Enter: Vollbild"
-  KEYS "Enter Escape Tab + - ArrowUp ArrowDown ArrowLeft ArrowRight")
+  HINT "Tab, Umschalt+Tab: Knopf vor, zurück (am Ende aus dem Bild) · Enter: drücken · + − ↑ ↓: Wert · Bild↑ Bild↓: große Schritte · Pos1 Ende: ans Ende · ← →, Ziehen auf Kurve oder Schirm: Winkel · Esc: beenden · F11 oder Alt+Enter: Vollbild"
+  KEYS "Enter Escape Tab Shift+Tab + - ArrowUp ArrowDown ArrowLeft ArrowRight PageUp PageDown Home End")
