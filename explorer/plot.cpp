@@ -238,7 +238,7 @@ void grid_and_axis() {
     if (i == -steps) justify = 0;
     if (i == steps) {
       justify = 2;
-      x = float(deg - gdx(11));
+      x = float(deg - gdx(14));
     }
     gtextjustify(justify, 2);
     gmove(x, gdy(8));
