@@ -218,14 +218,16 @@ void set_interrupt_vector(uint8_t number, interrupt_handler handler) {
 }
 
 void pc_timer_mask(bool masked) {
+  // On the real clock the mask waits for the timer's next access: no clock
+  // read is needed to set it.
+  if (masked && !time_is_virtual()) {
+    pit.mask_unseen = true;
+    return;
+  }
   const uint64_t now = time_now_ns();
   if (masked) {
-    if (time_is_virtual()) {
-      catch_up(now);
-      pit.masked = true;
-    } else {
-      pit.mask_unseen = true;
-    }
+    catch_up(now);
+    pit.masked = true;
     return;
   }
   if (pit.mask_unseen) {

@@ -6,11 +6,22 @@ namespace {
 
 constexpr uint16_t KEEP_ON_REPLAY = 0xFE00;  // everything but the pending mask and removal
 
+// A pending mask or removal, or a face that does not show the state.
+bool needs_replay(uint16_t f) {
+  return (f & (BUTTON_PENDING_MASK | BUTTON_REMOVE_PENDING)) != 0 ||
+         ((f & BUTTON_DOWN) != 0) != ((f & BUTTON_DRAWN_DOWN) != 0);
+}
+
 // One pass over the table; true when it drew anything.
 bool replay_pass() {
   bool worked = false;
   for (int16_t index = 0; index < button_data.count; ++index) {
     button_record* record = &button_data.table[index];
+    // A record that needs nothing in a plain read is passed by without
+    // disabling interrupts: a check under cli at that moment would have
+    // found the same. Every drawing call closes a freeze, so this is the
+    // common case by far.
+    if (!needs_replay(record->status)) continue;
     const uint16_t saved = pc::interrupts_save_disable();
     const uint16_t f = record->status;
     record->status &= KEEP_ON_REPLAY;
@@ -18,7 +29,7 @@ bool replay_pass() {
 
     const bool down = f & BUTTON_DOWN, drawn_down = f & BUTTON_DRAWN_DOWN;
     const int16_t pending = int16_t(f & BUTTON_PENDING_MASK);
-    if (!(f & (BUTTON_PENDING_MASK | BUTTON_REMOVE_PENDING)) && down == drawn_down) continue;
+    if (!needs_replay(f)) continue;
     if (f & BUTTON_REMOVE_PENDING)
       button_remove(int16_t(index + 1), 511);
     else if (down && !drawn_down)
