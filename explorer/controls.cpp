@@ -24,7 +24,8 @@ constexpr uint8_t SCAN_SHIFT_TAB = 15, SCAN_HOME = 71, SCAN_UP = 72, SCAN_PAGE_U
 constexpr int16_t LEFT_PRESS = 2;  // the button event of the left mouse button going down
 constexpr int16_t LEFT_HELD = 1;   // the driver's bit of the left button
 
-constexpr int16_t MINUS_LEFT = 190, PLUS_LEFT = 219, BUTTON_W = 25, BUTTON_H = 10;
+// The focus ring 2 pixels outside a button must not touch its neighbour's.
+constexpr int16_t MINUS_LEFT = 189, PLUS_LEFT = 219, BUTTON_W = 24, BUTTON_H = 12;
 
 // The value a control changes; -1 for "EXIT".
 int16_t row_of(int16_t c) { return c == CONTROL_EXIT ? -1 : int16_t(c / 2); }
@@ -96,7 +97,7 @@ void draw_button_labels() {
   for (int16_t c = 0; c < CONTROL_EXIT; ++c) {
     // A control at its limit, or of a value not in use, shows its sign grey.
     const bool live = can_step(explorer.set, row_of(c), direction_of(c));
-    button_label(explorer.handles[c], LIGHTGRAY, c % 2 == 0 ? "-" : "+", 0,
+    button_label(explorer.handles[c], LIGHTGRAY, c % 2 == 0 ? "-" : "+", 1,
                  live ? BLACK : DARKGRAY);
   }
 }

@@ -72,29 +72,31 @@ constexpr int16_t MARKER_COLOR = LIGHTGRAY;  // the chosen angle's dotted line
 constexpr int16_t FACE = LIGHTGRAY, LIT = WHITE, SHADE = DARKGRAY, INK = BLACK;
 
 constexpr screen_box TITLE_PANEL = {4, 4, 635, 21};
-constexpr screen_box PLOT_PANEL = {4, 25, 635, 253};
-constexpr screen_box BAND_PANEL = {4, 257, 635, 319};
-constexpr screen_box CONTROL_PANEL = {4, 323, 251, 475};
-constexpr screen_box READOUT_PANEL = {255, 323, 471, 475};
-constexpr screen_box PHASOR_PANEL = {475, 323, 635, 475};
+constexpr screen_box PLOT_PANEL = {4, 25, 635, 229};
+constexpr screen_box BAND_PANEL = {4, 233, 635, 295};
+constexpr screen_box CONTROL_PANEL = {4, 299, 251, 475};
+constexpr screen_box READOUT_PANEL = {255, 299, 471, 475};
+constexpr screen_box PHASOR_PANEL = {475, 299, 635, 475};
 constexpr screen_box PANELS[] = {TITLE_PANEL,   PLOT_PANEL,    BAND_PANEL,
                                  CONTROL_PANEL, READOUT_PANEL, PHASOR_PANEL};
 
 // The plot: -range to +range degrees over 613 columns (0 on column 320), the
-// intensity 0 to 1 over 164 rows; the legend above I = 1, the angles below 0.
-constexpr screen_box PLOT_AREA = {14, 31, 626, 247};
-constexpr int16_t PLOT_ZERO_ROW = 225;  // absolute row of I = 0
-constexpr int16_t PLOT_ONE_ROW = 61;    // absolute row of I = 1
+// intensity 0 to 1 over 144 rows; the legend above I = 1, the angles below 0.
+constexpr screen_box PLOT_AREA = {14, 31, 626, 223};
+constexpr int16_t PLOT_ZERO_ROW = 201;  // absolute row of I = 0
+constexpr int16_t PLOT_ONE_ROW = 57;    // absolute row of I = 1
 constexpr int16_t PLOT_CENTRE_COLUMN = 320;
 
 // The screen band: the fringes over 24 rows, the cm scale below them.
-constexpr screen_box BAND_AREA = {14, 263, 626, 286};
-constexpr screen_box BAND_SCALE = {14, 288, 626, 315};
+constexpr screen_box BAND_AREA = {14, 239, 626, 262};
+constexpr screen_box BAND_SCALE = {14, 264, 626, 291};
 
-constexpr screen_box PHASOR_AREA = {480, 339, 630, 441};
+constexpr screen_box PHASOR_AREA = {480, 315, 630, 441};
 
-// The control rows, 13 pixels apart from ROW_TOP, their buttons at the right.
-constexpr int16_t ROW_TOP = 328, ROW_PITCH = 13;
+// The control rows, 15 pixels apart from ROW_TOP, their buttons at the right:
+// 13 rows high, the least that holds a label of the 8 x 8 font inside the
+// frame, the lit edge and the shadow of a raised face.
+constexpr int16_t ROW_TOP = 305, ROW_PITCH = 15;
 constexpr screen_box EXIT_BOX = {574, 7, 630, 18};
 
 // The whole screen as the layout's world: screen pixels, y downwards.

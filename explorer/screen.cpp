@@ -21,7 +21,7 @@ const char TITLE[] = "Beugung \xC4 Experimentierfeld";
 const char KEYS_HINT[] = "Tab Feld  +/- Wert  \x1B\x1A \x02  Esc Ende";
 
 constexpr int16_t LABEL_X = 10, VALUE_X = 94, ROW_TEXT_RIGHT = 185;
-constexpr int16_t READOUT_X = 261, READOUT_TOP = 333, LINE_STEP = 11;
+constexpr int16_t READOUT_X = 261, READOUT_TOP = 311, LINE_STEP = 12;
 
 void stroke(int x0, int y0, int x1, int y1) {
   gmove(float(x0), float(y0));
@@ -189,18 +189,20 @@ void write_main_maxima(readout_writer& w) {
   w.line(cat("Fehlt:", missing, " (g/b=", ratio_text(g / explorer.set.b_nm), ")"));
 }
 
+// The measurement at the mark: where it stands on the screen, and the
+// wavelength it implies if it stands on the order m of a main maximum (or of
+// a slit minimum for one slit).
 void write_measurement(readout_writer& w) {
   const double theta = theta_degrees() * PI / 180.0;
   const int m = explorer.set.order;
   const bool grating = slits() > 1;
-  w.line(
-      cat("Messung bei \x02=", german_number(theta_degrees(), 2), "\xF8, m=", std::to_string(m)));
-  const std::string x =
-      std::fabs(theta) < PI / 2 ? cm_text(screen_position(screen_m(), theta)) : "-";
+  w.line(cat("Messung \x02=", german_number(theta_degrees(), 2), "\xF8, m=", std::to_string(m)));
+  const std::string x = std::fabs(theta) < PI / 2 ? cm_text(screen_position(screen_m(), theta))
+                                                  : cat(theta < 0 ? "-" : "", "\xEC");
+  w.line(cat(" x=", x, grating ? ", als Hauptmax.:" : ", als Minimum:"));
   const double d = grating ? explorer.set.g_nm : explorer.set.b_nm;
-  w.line(cat(" x=", x, "  \x01=", grating ? "g" : "b", " sin\x02/m"));
-  w.line(cat(" \x01 = ", german_number(std::fabs(implied_wavelength(d, theta, m)), 0), " nm",
-             grating ? "  (Hauptmax.)" : "  (Minimum)"));
+  w.line(cat(" \x01=", grating ? "g" : "b",
+             " sin\x02/m = ", german_number(std::fabs(implied_wavelength(d, theta, m)), 0), " nm"));
 }
 
 }  // namespace
@@ -250,11 +252,11 @@ void draw_control_rows() {
     const int top = ROW_TOP + row * ROW_PITCH;
     const bool focused = explorer.focus != CONTROL_EXIT && explorer.focus / 2 == row;
     // The focused row stands out in white on black, plain at any scale.
-    fill_box(LABEL_X - 2, top - 1, ROW_TEXT_RIGHT, top + 10, focused ? INK : FACE);
+    fill_box(LABEL_X - 2, top, ROW_TEXT_RIGHT, top + 12, focused ? INK : FACE);
     const int16_t ink = focused ? LIT : row_applies(explorer.set, row) ? INK : SHADE;
     gcolor(ink);
-    explorer_text(LABEL_X, float(top + 9), ROW_NAMES[row]);
-    explorer_text(VALUE_X, float(top + 9), row_value(row).c_str());
+    explorer_text(LABEL_X, float(top + 10), ROW_NAMES[row]);
+    explorer_text(VALUE_X, float(top + 10), row_value(row).c_str());
   }
 }
 
@@ -288,11 +290,15 @@ void draw_readouts() {
 void draw_focus() {
   gthick(0);
   glinestyle(-1);
-  for (int16_t c = 0; c < CONTROL_COUNT; ++c) {
+  // The rows' rings overlap by two rows: the focused one goes on last.
+  auto ring = [](int16_t c, int16_t colour) {
     const screen_box b = control_box(c);
-    gcolor(c == explorer.focus ? INK : FACE);
+    gcolor(colour);
     grect(float(b.x0 - 2), float(b.y0 - 2), float(b.x1 + 2), float(b.y1 + 2));
-  }
+  };
+  for (int16_t c = 0; c < CONTROL_COUNT; ++c)
+    if (c != explorer.focus) ring(c, FACE);
+  ring(explorer.focus, INK);
   // "EXIT" shows its focus in its face as well.
   const bool exit_focused = explorer.focus == CONTROL_EXIT;
   button_label(explorer.handles[CONTROL_EXIT], exit_focused ? INK : FACE, "EXIT", 0,

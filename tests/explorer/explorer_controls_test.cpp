@@ -16,18 +16,23 @@ namespace {
 
 using explorer_controls = ::testing::Test;
 
-// The ring 2 pixels outside each control's rectangle: black for the focused
-// one, the panel's grey for the others.
+// The ring 2 pixels outside each control's rectangle: black all round the
+// focused one; at the middle of their left sides, which no other ring
+// crosses, the panel's grey for the others.
 ::testing::AssertionResult focus_on(int16_t focused) {
   for (int16_t c = 0; c < CONTROL_COUNT; ++c) {
     const screen_box b = control_box(c);
-    const int points[3][2] = {
-        {b.x0 - 2, b.y0 - 2}, {b.x1 + 2, b.y1 + 2}, {(b.x0 + b.x1) / 2, b.y1 + 2}};
-    for (const auto& p : points) {
+    const int mx = (b.x0 + b.x1) / 2, my = (b.y0 + b.y1) / 2;
+    const std::vector<std::pair<int, int>> points =
+        c == focused ? std::vector<std::pair<int, int>>{{b.x0 - 2, b.y0 - 2}, {b.x1 + 2, b.y1 + 2},
+                                                        {mx, b.y0 - 2},       {mx, b.y1 + 2},
+                                                        {b.x0 - 2, my},       {b.x1 + 2, my}}
+                     : std::vector<std::pair<int, int>>{{b.x0 - 2, my}};
+    for (const auto& [x, y] : points) {
       const uint8_t want = c == focused ? BLACK : BACKGROUND;
-      if (px(p[0], p[1]) != want)
+      if (px(x, y) != want)
         return ::testing::AssertionFailure()
-               << "control " << c << " at (" << p[0] << ", " << p[1] << "): " << crop(p[0], p[1]);
+               << "control " << c << " at (" << x << ", " << y << "): " << crop(x, y);
     }
   }
   return ::testing::AssertionSuccess();
@@ -134,12 +139,12 @@ TEST_F(explorer_controls, keys_act_on_the_focused_value) {
 
 TEST_F(explorer_controls, a_control_at_its_limit_shows_its_sign_grey) {
   stage_explorer();
-  // The sign's pixels in the button's middle rows.
+  // The sign's pixels inside the face, clear of its frame and shading.
   auto sign_colours = [](int16_t c) {
     const screen_box b = control_box(c);
     std::vector<uint8_t> seen;
-    for (int y = b.y0 + 1; y < b.y1; ++y)
-      for (int x = b.x0 + 2; x < b.x1 - 1; ++x)
+    for (int y = b.y0 + 2; y <= b.y1 - 3; ++y)
+      for (int x = b.x0 + 2; x <= b.x1 - 3; ++x)
         if (px(x, y) == BLACK || px(x, y) == DARKGRAY) seen.push_back(px(x, y));
     return seen;
   };

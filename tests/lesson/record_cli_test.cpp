@@ -239,8 +239,8 @@ TEST_F(record_cli, the_explorer_runs_from_the_table_with_its_light_in_the_pictur
   const picture pic = read_png(file("e.png"));
   ASSERT_TRUE(pic.ok);
   EXPECT_TRUE(pic.palette);
-  EXPECT_EQ(pic.at(320, 48), 0x2CFF00u);  // the top of the exact curve's peak
-  EXPECT_EQ(pic.at(320, 49), 0xFFFFFFu);  // the sum of the sources on it
+  EXPECT_EQ(pic.at(320, 56), 0x2CFF00u);  // the top of the exact curve's peak
+  EXPECT_EQ(pic.at(320, 57), 0xFFFFFFu);  // the sum of the sources on it
   EXPECT_EQ(pic.at(2, 2), LIGHT_GREY);    // the background
 }
 
