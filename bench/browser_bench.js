@@ -349,8 +349,8 @@ async function main() {
   const ef = await d.pictureFrame(gratingPage);
   const ek = ef.width / d.W;
   // b's value in its row, and the plot (explorer/explorer.h's boxes).
-  const valueBox = [ef.left + 94 * ek, ef.top + 341 * ek, 92 * ek, 11 * ek];
-  const plotBox = [ef.left + 14 * ek, ef.top + 31 * ek, 613 * ek, 217 * ek];
+  const valueBox = [ef.left + 94 * ek, ef.top + 320 * ek, 92 * ek, 13 * ek];
+  const plotBox = [ef.left + 14 * ek, ef.top + 31 * ek, 613 * ek, 193 * ek];
   const keyLatencies = [], keyDrawing = [];
   for (let i = 0; i < KEYS; ++i) {
     const up = i % 2 === 0;

@@ -19,9 +19,9 @@ const { readPng } = require('./png');
 const [pageFile, recorder] = process.argv.slice(2).map((p) => path.resolve(p));
 
 // Button centres (screen pixels): "+" of b, "+" of lambda.
-const B_PLUS = [231, 346], LAMBDA_PLUS = [231, 385];
-const PLOT = { x0: 14, y0: 31, x1: 626, y1: 247 };
-const VALUES = { x0: 8, y0: 327, x1: 185, y1: 468 };  // the rows' names and values
+const B_PLUS = [231, 326], LAMBDA_PLUS = [231, 371];
+const PLOT = { x0: 14, y0: 31, x1: 626, y1: 223 };
+const VALUES = { x0: 8, y0: 305, x1: 185, y1: 467 };  // the rows' names and values
 
 // A grating from the query; the focus starts on b's "-".
 const GRATING = ['anordnung=gitter', 'g=10', 'b=2', 'lambda=500', 'L=1'];
