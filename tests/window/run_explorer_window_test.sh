@@ -20,7 +20,7 @@ PROBE=$(realpath "$(dirname "$BEUGUNG")/..")/window_probe
 trap x_cleanup EXIT
 
 BLACK=000000 LIGHT_GREY=aaaaaa
-GREEN_550=2cff00 GREEN_540=00ff79  # 550 and 540 nm as the explorer's colour table gives them
+GREEN_550=2cff00 GREEN_545=00ff59  # 550 and 545 nm as the explorer's colours give them
 
 # As lesson_start, for the explorer's own window title.
 explorer_start() {
@@ -50,23 +50,30 @@ echo "explorer window test: window $lesson_window at scale $scale"
 sleep 1.0
 expect_color 2 2 $LIGHT_GREY "the background"
 expect_color 30 150 $BLACK "the plot"
-expect_color 320 48 $GREEN_550 "the top of the central peak"
+expect_color 320 56 $GREEN_550 "the top of the central peak"
 # The dotted marker of the angle: 10 degrees on column 354, after two
 # presses of the right arrow 11 degrees on column 357.
-[ "$(count_color $LIGHT_GREY 354 60 354 200)" -ge 20 ] || fail "no angle marker at 10 degrees"
+[ "$(count_color $LIGHT_GREY 354 60 354 190)" -ge 20 ] || fail "no angle marker at 10 degrees"
 xdotool mousemove --window "$lesson_window" 500 500 key Right Right
 sleep 0.5
-[ "$(count_color $LIGHT_GREY 357 60 357 200)" -ge 20 ] || fail "the right arrow did not move the angle"
-[ "$(count_color $LIGHT_GREY 354 60 354 200)" = 0 ] || fail "the old angle marker stayed"
-# Tab from "-" to "+" of b, Enter: b = 4.5, the first minimum's mark moves
-# from column 369 to 364.
+[ "$(count_color $LIGHT_GREY 357 60 357 190)" -ge 20 ] || fail "the right arrow did not move the angle"
+[ "$(count_color $LIGHT_GREY 354 60 354 190)" = 0 ] || fail "the old angle marker stayed"
+# Tab from "-" to "+" of b, Enter: b = 2,1 um, the first minimum's mark
+# moves from column 374 to 372; Shift+Tab back to "-", Enter: b = 2 um again.
 xdotool mousemove --window "$lesson_window" 500 500 key Tab Return
 sleep 0.5
-expect_color 364 272 $GREEN_550 "the first minimum's mark for b = 4.5"
-expect_color 369 272 $BLACK "the old first minimum's mark"
-click_at 189 344  # "-" of the wavelength
+expect_color 372 204 $GREEN_550 "the first minimum's mark for b = 2,1 um"
+expect_color 374 204 $BLACK "the old first minimum's mark"
+xdotool mousemove --window "$lesson_window" 500 500 key shift+Tab Return
 sleep 0.5
-expect_color 320 48 $GREEN_540 "the peak at 540 nm"
+expect_color 374 204 $GREEN_550 "the first minimum's mark after Shift+Tab and Enter on b's minus"
+# PageUp on b's "-": b = 3 um, the first minimum at 10,57 degrees on column 356.
+xdotool mousemove --window "$lesson_window" 500 500 key Prior
+sleep 0.5
+expect_color 356 204 $GREEN_550 "the first minimum's mark after PageUp"
+click_at 201 371  # "-" of the wavelength
+sleep 0.5
+expect_color 320 56 $GREEN_545 "the peak at 545 nm"
 xdotool mousemove --window "$lesson_window" 500 500 key Escape
 lesson_wait 5
 [ "$lesson_status" = 0 ] || fail "Esc ended the explorer with status $lesson_status: $(cat "$xs_dir/lesson.err")"
