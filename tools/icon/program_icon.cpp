@@ -41,8 +41,8 @@ constexpr icon_source SOURCES[] = {
     // panel and left of the axis label.
     {"lesson", "beugung", lesson_main, "/a", 77000, {294, 92, 256}},
     // The explorer as it starts: the central maximum and the first side
-    // maxima of its plot, between the title and the angle labels.
-    {"explorer", "beugung-explorer", explorer_main, nullptr, 1000, {200, 32, 240}},
+    // maxima of its plot below the legend, and the fringes on its screen.
+    {"explorer", "beugung-explorer", explorer_main, nullptr, 1000, {200, 54, 240}},
 };
 
 struct icon_job {
