@@ -12,6 +12,7 @@
 //   plot.cpp         the curves, their axes, legend and marks
 //   screen_band.cpp  the screen at distance L: the fringes, the cm scale, the mark
 //   phasors.cpp      the phasor panel
+//   white_light.cpp  white light's intensities at one angle, every wavelength
 //   glyphs.cpp       the program's own characters (lambda, theta, mu, subscripts)
 //   numbers.cpp      numbers with a decimal comma
 //   physics.cpp      the diffraction formulas, nothing drawn
@@ -108,6 +109,10 @@ screen_box control_box(int16_t c);
 // White light at one angle's sine: for each sample of white_spectrum its
 // exact I / I0 and (sums not null) that of the N K sources.
 void white_intensities(double sine, double* exact, double* sums);
+
+// How many samples a column of the plot or the band spanning sine_span in
+// sin(theta) takes, so that unresolved fringes show as their envelope.
+int fringe_samples(double sine_span);
 
 // The plot's and the band's columns as angles and back (absolute columns).
 double plot_column_degrees(int16_t screen_x);

@@ -23,7 +23,6 @@ namespace {
 constexpr int16_t GRID = DARKGRAY, LABEL = LIGHTGRAY;
 constexpr int COLUMNS = PLOT_AREA.x1 - PLOT_AREA.x0 + 1;         // 613
 constexpr int HALF_COLUMNS = PLOT_CENTRE_COLUMN - PLOT_AREA.x0;  // 306 on each side of 0
-constexpr int MAX_SAMPLES_MONO = 32, MAX_SAMPLES_WHITE = 2;      // per column, edges apart
 constexpr int MAX_PEAKS_IN_COLUMN = 8;
 constexpr int MARK_MIN_SPACING = 4;  // columns; denser marks would only paint the axis
 
@@ -40,75 +39,6 @@ void enter_plot() {
   gviewport(a.x0, a.y0, a.x1, a.y1);
   gwindow(-half, half, float(intensity_of_row(a.y1)), float(intensity_of_row(a.y0)));
 }
-
-// White light needs each curve at 75 wavelengths for every sample: through
-// the library's sine that took 17 ms for the plot alone. The sine here
-// reduces by pi in three parts (Cody and Waite) and sums the Taylor series to
-// the 17th power, good to some 1e-13, and the interference of equal wavelets
-// is taken as physics.cpp takes it, at the distance from the nearest multiple
-// of pi.
-constexpr double SHIFT = 0x1.8p52;  // added and taken away, rounds to a whole number
-constexpr double PI_A = 0x1.921fb5p1, PI_B = 0x1.110b46p-25, PI_C = 0x1.1a62633145c07p-53;
-
-double whole(double x) { return (x + SHIFT) - SHIFT; }
-
-// x less its nearest multiple k pi; k's products are exact while |k| < 2^26.
-double reduced(double x, double* k) {
-  *k = whole(x * (1 / PI));
-  return ((x - *k * PI_A) - *k * PI_B) - *k * PI_C;
-}
-
-// sin r for |r| <= pi / 2: the series' coefficients are 1 / 3!, 1 / 5!, ...
-double sin_reduced(double r) {
-  constexpr double C3 = -1.0 / 6, C5 = 1.0 / 120, C7 = -1.0 / 5040, C9 = 1.0 / 362880,
-                   C11 = -1.0 / 39916800, C13 = 1.0 / 6227020800, C15 = -1.0 / 1307674368000,
-                   C17 = 1.0 / 355687428096000;
-  const double r2 = r * r;
-  const double p =
-      C3 + r2 * (C5 + r2 * (C7 + r2 * (C9 + r2 * (C11 + r2 * (C13 + r2 * (C15 + r2 * C17))))));
-  return r + r * r2 * p;
-}
-
-double quick_sin(double x) {
-  double k = 0;
-  const double s = sin_reduced(reduced(x, &k));
-  return k - 2 * whole(0.5 * k) != 0 ? -s : s;  // odd k
-}
-
-// (sin(n a) / (n sin a))^2.
-double quick_wavelets(double a, int n) {
-  double k = 0;
-  const double d = reduced(a, &k);
-  if (std::fabs(d) < 1e-8) {
-    const double q = 1.0 - (double(n) * n - 1.0) * d * d / 6.0;
-    return q * q;
-  }
-  const double q = quick_sin(n * d) / (n * sin_reduced(d));
-  return q * q;
-}
-
-}  // namespace
-
-void white_intensities(double sine, double* exact, double* sums) {
-  static const auto per_nm = [] {
-    struct table {
-      double of[WHITE_SAMPLES];
-    } t{};
-    for (int i = 0; i < WHITE_SAMPLES; ++i) t.of[i] = PI / white_spectrum[i].nm;
-    return t;
-  }();
-  const int k = slits(), n = source_count();
-  const double b = explorer.set.b_nm * sine, g = explorer.set.g_nm * sine;
-  for (int i = 0; i < WHITE_SAMPLES; ++i) {
-    const double u = b * per_nm.of[i];
-    const double array = k > 1 ? quick_wavelets(g * per_nm.of[i], k) : 1.0;
-    const double slit = u == 0 ? 1.0 : quick_sin(u) / u;
-    exact[i] = slit * slit * array;
-    if (sums != nullptr) sums[i] = quick_wavelets(u / n, n) * array;
-  }
-}
-
-namespace {
 
 // The two curves at one angle, given as its sine.
 struct curve_values {
@@ -147,18 +77,6 @@ struct column_range {
 
 column_range columns[COLUMNS];
 
-// Parts of a column enough for four samples a fringe of the fastest factor
-// (the array's sin K v, or the slit's sin u), within a cap: beyond it the
-// envelope is what shows. One part: the column's edges alone.
-int samples_for(double sine_span) {
-  const double shortest_nm = white_light() ? white_spectrum[0].nm : wavelength_nm();
-  const double widest_nm =
-      std::max<double>(explorer.set.b_nm, slits() > 1 ? double(slits()) * explorer.set.g_nm : 0.0);
-  const double wanted = std::ceil(4.0 * sine_span * widest_nm / shortest_nm);
-  const int cap = white_light() ? MAX_SAMPLES_WHITE : MAX_SAMPLES_MONO;
-  return int(std::clamp(wanted, 1.0, double(cap)));
-}
-
 void sample_columns() {
   const double to_radians = PI / 180.0;
   double left_sine = std::sin(column_offset_degrees(-HALF_COLUMNS - 0.5) * to_radians);
@@ -173,7 +91,7 @@ void sample_columns() {
     column_range& r = columns[c];
     r = {left.exact, left.exact, left.sum, left.sum};
     r.take(right);
-    const int n = samples_for(std::fabs(right_sine - left_sine));
+    const int n = fringe_samples(std::fabs(right_sine - left_sine));
     for (int j = 1; j < n; ++j) r.take(values_at(std::sin((d0 + (d1 - d0) * j / n) * to_radians)));
     if (c == HALF_COLUMNS) r.take(values_at(0));  // the central peak, however narrow
     if (peaks) {
@@ -357,4 +275,17 @@ void draw_plot() {
   mark_minima();
   mark_main_maxima();
   use_screen_layout();
+}
+
+int fringe_samples(double sine_span) {
+  // Four samples a fringe of the fastest factor (the array's sin K v, or the
+  // slit's sin u), within a cap: beyond it the envelope is what shows. White
+  // light costs 75 wavelengths a sample and is smooth enough with fewer.
+  constexpr int MAX_SAMPLES_MONO = 32, MAX_SAMPLES_WHITE = 2;
+  const double shortest_nm = white_light() ? white_spectrum[0].nm : wavelength_nm();
+  const double widest_nm =
+      std::max<double>(explorer.set.b_nm, slits() > 1 ? double(slits()) * explorer.set.g_nm : 0.0);
+  const double wanted = std::ceil(4.0 * sine_span * widest_nm / shortest_nm);
+  const int cap = white_light() ? MAX_SAMPLES_WHITE : MAX_SAMPLES_MONO;
+  return int(std::clamp(wanted, 1.0, double(cap)));
 }

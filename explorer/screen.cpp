@@ -128,22 +128,27 @@ struct readout_writer {
   void gap() { y += 3; }
 };
 
-void write_slit_minima(readout_writer& w, int count) {
-  const double b = explorer.set.b_nm;
-  w.line("Spaltminima sin\x02 = m\x01/b");
+// Orders 1 to count of minima or maxima at sin theta = m lambda / d (d in
+// nm), each with its place on the screen for one wavelength.
+void write_orders(readout_writer& w, const char* heading, double d, int count,
+                  bool (*angle)(double d_lambdas, int m, double* theta)) {
+  w.line(heading);
   for (int m = 1; m <= count; ++m) {
-    const std::string at =
-        angle_span([&](double nm, double* t) { return minimum_angle(b / nm, m, t); });
+    const std::string at = angle_span([&](double nm, double* t) { return angle(d / nm, m, t); });
     if (at.empty()) {
       w.line(cat(" ", std::to_string(m), ". keins (\x02 > 90\xF8)"));
       break;
     }
     std::string text = cat(" ", std::to_string(m), ". ", at);
     double theta = 0;
-    if (!white_light() && minimum_angle(b_lambdas(), m, &theta) && theta < PI / 2)
+    if (!white_light() && angle(d / wavelength_nm(), m, &theta) && theta < PI / 2)
       text += cat("  x=\xF1", cm_text(screen_position(screen_m(), theta)));
     w.line(text);
   }
+}
+
+void write_slit_minima(readout_writer& w, int count) {
+  write_orders(w, "Spaltminima sin\x02 = m\x01/b", explorer.set.b_nm, count, minimum_angle);
 }
 
 void write_side_maxima(readout_writer& w) {
@@ -163,20 +168,7 @@ void write_side_maxima(readout_writer& w) {
 
 void write_main_maxima(readout_writer& w) {
   const double g = explorer.set.g_nm;
-  w.line("Hauptmaxima sin\x02 = m\x01/g");
-  for (int m = 1; m <= 3; ++m) {
-    const std::string at =
-        angle_span([&](double nm, double* t) { return main_maximum_angle(g / nm, m, t); });
-    if (at.empty()) {
-      w.line(cat(" ", std::to_string(m), ". keins (\x02 > 90\xF8)"));
-      break;
-    }
-    std::string text = cat(" ", std::to_string(m), ". ", at);
-    double theta = 0;
-    if (!white_light() && main_maximum_angle(g_lambdas(), m, &theta) && theta < PI / 2)
-      text += cat("  x=\xF1", cm_text(screen_position(screen_m(), theta)));
-    w.line(text);
-  }
+  write_orders(w, "Hauptmaxima sin\x02 = m\x01/g", g, 3, main_maximum_angle);
   // Orders that fall on a slit minimum, as far as they are there at all
   // (m lambda < g for the shortest wavelength shown).
   const int32_t first = first_missing_order(explorer.set.b_nm, explorer.set.g_nm);

@@ -26,7 +26,6 @@ constexpr int ROWS = BAND_AREA.y1 - BAND_AREA.y0 + 1;            // 24
 constexpr int HALF_COLUMNS = PLOT_CENTRE_COLUMN - BAND_AREA.x0;  // 306 on each side of x = 0
 constexpr double LIMIT_DEGREES = 70;
 constexpr double LONG_EXPOSURE = 20;
-constexpr int MAX_SAMPLES_MONO = 32, MAX_SAMPLES_WHITE = 2;  // per column
 
 constexpr int PLANES = 4, PLANE_BYTES = (COLUMNS + 7) / 8;
 constexpr int IMAGE_BYTES = 4 + ROWS * PLANES * PLANE_BYTES;
@@ -63,23 +62,13 @@ void light_at(double sine, double xyz[3]) {
   }
 }
 
-// Enough samples for four a fringe of the fastest factor, within a cap.
-int samples_for(double sine_span) {
-  const double shortest_nm = white_light() ? white_spectrum[0].nm : wavelength_nm();
-  const double widest_nm =
-      std::max<double>(explorer.set.b_nm, slits() > 1 ? double(slits()) * explorer.set.g_nm : 0.0);
-  const double wanted = std::ceil(4.0 * sine_span * widest_nm / shortest_nm);
-  const int cap = white_light() ? MAX_SAMPLES_WHITE : MAX_SAMPLES_MONO;
-  return int(std::clamp(wanted, 1.0, double(cap)));
-}
-
 // The colour of each column, linear sRGB.
 void column_colours(const light_palette& palette, double rgb[COLUMNS][3]) {
   const double exposure = explorer.set.long_exposure ? LONG_EXPOSURE : 1.0;
   const double* full = palette.linear[LIGHT_REGISTER_COUNT - 1];
   for (int c = 0; c < COLUMNS; ++c) {
     const double t0 = tangent_at(c - HALF_COLUMNS - 0.5), t1 = tangent_at(c - HALF_COLUMNS + 0.5);
-    const int n = samples_for(std::fabs(sine_of_tangent(t1) - sine_of_tangent(t0)));
+    const int n = fringe_samples(std::fabs(sine_of_tangent(t1) - sine_of_tangent(t0)));
     double xyz[3] = {0, 0, 0};
     for (int j = 0; j < n; ++j) light_at(sine_of_tangent(t0 + (t1 - t0) * (j + 0.5) / n), xyz);
     for (double& v : xyz) v *= exposure / n;
