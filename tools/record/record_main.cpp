@@ -181,7 +181,8 @@ std::string help_text() {
       "  --until MS       end a run still going at MS with status 3 (default %u)\n"
       "  --help           this text\n"
       "  --version        the recorder's and the toolkit's versions\n"
-      "PROGRAM ARGUMENTS go to the program as it gets them on its own (the lesson: /a, /h).\n"
+      "PROGRAM ARGUMENTS go to the program as it gets them on its own (the lesson: /a, /h;\n"
+      "the explorer: /h, or NAME=VALUE settings such as anordnung=gitter g=10 b=2).\n"
       "Each output is written whole or not at all. Status: the program's own; 3 still\n"
       "running at --until; 64 bad options; 65 a picture the run ended before; 74 an\n"
       "output that could not be written, or stopped by SIGTERM or SIGHUP.\n",
