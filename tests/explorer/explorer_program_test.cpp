@@ -71,14 +71,20 @@ TEST(explorer_program, the_command_line_takes_the_help_and_setting_words) {
     const char* out;
   };
   const row table[] = {
-      {2, {"beugung-explorer", "/h", nullptr}, 0,
+      {2,
+       {"beugung-explorer", "/h", nullptr},
+       0,
        "Beugung \xE2\x80\x93 Experimentierfeld: Beugung an Spalt, Doppelspalt und Gitter.\n"},
       {3, {"beugung-explorer", "b=3", "/h", nullptr}, 0, "  lambda=380..750 Wellenl"},
       {3, {"beugung-explorer", "anordnung=gitter", "K=7", nullptr}, 0, "explorer_main returned"},
-      {2, {"beugung-explorer", "/a", nullptr}, 1,
+      {2,
+       {"beugung-explorer", "/a", nullptr},
+       1,
        "^beugung-explorer: \"/a\" ist keine Einstellung. Einstellungen sind NAME=WERT; /h nennt "
        "sie.\ngraphics ended\n$"},
-      {3, {"beugung-explorer", "b=2", "lambda=800", nullptr}, 1,
+      {3,
+       {"beugung-explorer", "b=2", "lambda=800", nullptr},
+       1,
        "^beugung-explorer: \"lambda=800\": lambda ist Wellenl\xC3\xA4nge in nm, ganz, von 380 bis "
        "750, oder weiss.\ngraphics ended\n$"},
   };
