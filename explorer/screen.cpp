@@ -277,6 +277,11 @@ void draw_readouts() {
   }
   w.gap();
   write_measurement(w);
+  // How far the N K sources are from the exact curve at any angle, at most:
+  // it falls as 1 / N^2.
+  const slits_geometry g = {b_lambdas(), g_lambdas(), slits()};
+  w.line(cat("|I\x04-I|/I\x03 \xF3 ",
+             german_significant(largest_difference(g, source_count()), 3, 0)));
 }
 
 void draw_focus() {
