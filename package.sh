@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 root=$(pwd)
-tools/ensure_packages.sh $(cat tools/build_packages.txt) $(cat tools/package_packages.txt)
+tools/ensure_packages.sh @tools/build_packages.txt @tools/package_packages.txt
 
 # Debian's own compiler and linker flags (hardening, and source paths
 # written relative so that nothing installed names this tree).

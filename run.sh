@@ -4,7 +4,7 @@
 # arguments go to the program, e.g. ./run.sh /a
 set -euo pipefail
 cd "$(dirname "$0")"
-tools/ensure_packages.sh $(cat tools/build_packages.txt)
+tools/ensure_packages.sh @tools/build_packages.txt
 if [ ! -f build/release/CMakeCache.txt ]; then
   echo "Configuring the release build in build/release" >&2
   cmake --preset release >/dev/null

@@ -5,7 +5,7 @@
 # paths.
 set -euo pipefail
 cd "$(dirname "$0")"
-tools/ensure_packages.sh $(cat tools/web_packages.txt)
+tools/ensure_packages.sh @tools/web_packages.txt
 # Emscripten's tools find their Node.js modules here also under a Node.js
 # that is not Debian's own.
 export NODE_PATH=/usr/share/nodejs

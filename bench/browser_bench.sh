@@ -7,7 +7,9 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 page=$(realpath "${1:-$root/build/web/beugung.html}")
 explorer=$(realpath "${2:-$(dirname "$page")/beugung-explorer.html}")
-[ -f "$page" ] && [ -f "$explorer" ] || "$root/web.sh" >/dev/null
+if [ ! -f "$page" ] || [ ! -f "$explorer" ]; then
+  "$root/web.sh" >/dev/null
+fi
 [ -d "$root/tests/browser/node_modules/playwright-core" ] ||
   (cd "$root/tests/browser" && npm ci --prefer-offline --no-audit --no-fund --loglevel=error >/dev/null)
 exec timeout -k 10 240 node "$root/bench/browser_bench.js" "$page" "$explorer"

@@ -2,10 +2,27 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 # Installs the Debian packages named on the command line that are missing:
 # directly as root, through sudo otherwise. Says which packages it installs
-# and how, and when it cannot, why and what to run instead.
+# and how, and when it cannot, why and what to run instead. An argument
+# @FILE stands for the names in FILE (tools/*_packages.txt), separated by
+# blanks or lines, so that callers need not split a list themselves.
 set -euo pipefail
+packages=()
+for arg in "$@"; do
+  if [[ $arg != @* ]]; then
+    packages+=("$arg")
+    continue
+  fi
+  list=${arg#@}
+  if [ ! -r "$list" ]; then
+    echo "No package list $list" >&2
+    exit 1
+  fi
+  while read -ra names || [ ${#names[@]} -gt 0 ]; do
+    packages+=("${names[@]}")
+  done <"$list"
+done
 missing=()
-for pkg in "$@"; do
+for pkg in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
     missing+=("$pkg")
   fi

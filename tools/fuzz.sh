@@ -10,14 +10,14 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
 targets=(record_options toolkit_calls button_events)
-tools/ensure_packages.sh $(cat tools/build_packages.txt) clang-14 libclang-rt-14-dev
+tools/ensure_packages.sh @tools/build_packages.txt clang-14 libclang-rt-14-dev
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$(nproc)" --target "${targets[@]/%/_fuzz}"
 pids=()
 for t in "${targets[@]}"; do
   mkdir -p "build/fuzz/corpus/$t"
   # An input that runs for 20 s is a hang, and a finding.
-  build/fuzz/${t}_fuzz -max_total_time="$seconds" -timeout=20 -print_final_stats=1 \
+  "build/fuzz/${t}_fuzz" -max_total_time="$seconds" -timeout=20 -print_final_stats=1 \
     -dict="fuzz/dictionaries/$t.dict" -artifact_prefix="build/fuzz/$t-" \
     "build/fuzz/corpus/$t" "fuzz/corpus/$t" >"build/fuzz/$t.log" 2>&1 &
   pids+=($!)

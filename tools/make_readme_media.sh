@@ -11,7 +11,7 @@ cd "$root"
 if [ $# -ge 1 ]; then
   record=$1
 else
-  tools/ensure_packages.sh $(cat tools/build_packages.txt)
+  tools/ensure_packages.sh @tools/build_packages.txt
   cmake --preset release >/dev/null
   cmake --build --preset release --target beugung-record program_icon -j "$(nproc)" >/dev/null
   record=build/release/beugung-record

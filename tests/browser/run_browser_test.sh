@@ -24,7 +24,9 @@ command -v node >/dev/null || need+=(nodejs)
 command -v npm >/dev/null || need+=(npm)
 command -v chromium >/dev/null || [ -x /usr/bin/chromium ] || need+=(chromium)
 [ ${#need[@]} -eq 0 ] || "$root/tools/ensure_packages.sh" "${need[@]}"
-[ -f "$page" ] && [ -f "$explorer_page" ] || "$root/web.sh" >/dev/null
+if [ ! -f "$page" ] || [ ! -f "$explorer_page" ]; then
+  "$root/web.sh" >/dev/null
+fi
 if [ ! -x "$recorder" ]; then
   [ "$recorder" = "$root/build/release/beugung-record" ] || {
     echo "no recorder at $recorder" >&2

@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 # tools/ensure_packages.sh against stand-ins for dpkg-query, id, sudo and
 # apt-get: what it says and its status when everything is there, when it
-# cannot install, when apt-get fails and when it installs.
+# cannot install, when apt-get fails and when it installs, and the names it
+# reads from a list file (@FILE).
 set -uo pipefail
 helper="$(cd "$(dirname "$0")/../.." && pwd)/tools/ensure_packages.sh"
 shims=$(mktemp -d)
@@ -15,6 +16,7 @@ for last; do :; done
 [ "$last" = present ] && echo "install ok installed" && exit 0
 exit 1
 SH
+# shellcheck disable=SC2016  # expanded by the stand-in when it runs
 printf '#!/bin/sh\necho "$FAKE_UID"\n' >"$shims/id"
 printf '#!/bin/sh\nexit 1\n' >"$shims/sudo"
 cat >"$shims/apt-get" <<'SH'
@@ -25,6 +27,10 @@ echo "E: Unable to locate package missing"
 exit 100
 SH
 chmod +x "$shims"/*
+# A list over two lines, the last one without its newline.
+lists=$shims/lists
+mkdir "$lists"
+printf 'present\nmissing other' >"$lists/packages.txt"
 
 passed=0
 failed=0
@@ -52,6 +58,9 @@ E: Unable to locate package missing
 apt-get could not install: missing (its messages are above)" missing
 check "installed" 0 0 0 "Missing Debian packages: missing; installing them with apt-get as root
 Installed: missing" missing present
+check "list file" 0 0 0 "Missing Debian packages: missing other extra; installing them with apt-get as root
+Installed: missing other extra" "@$lists/packages.txt" extra
+check "no list file" 0 0 1 "No package list $lists/none.txt" present "@$lists/none.txt"
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -30,6 +30,7 @@ explorer_start() {
     head -n1) || true
   [ -n "$lesson_window" ] ||
     fail "no explorer window within 10 s; stderr: $(cat "$xs_dir/lesson.err")"
+  # shellcheck disable=SC2034  # set by the eval; local keeps them from the caller
   local WIDTH HEIGHT X Y SCREEN WINDOW
   ox=0 oy=0
   eval "$(xdotool getwindowgeometry --shell "$lesson_window")"
@@ -44,6 +45,7 @@ expect_color() {  # x y colour what
   [ "$got" = "$3" ] || fail "$4 at screen ($1, $2) is $got, not $3"
 }
 
+# shellcheck disable=SC2119  # the default screen, XS_SCREEN
 x_start
 explorer_start
 echo "explorer window test: window $lesson_window at scale $scale"

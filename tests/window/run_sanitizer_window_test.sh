@@ -70,10 +70,12 @@ echo "sanitizer window test: no display, status 255, no leak"
 # The suppressions hide libdbus's buffer, never a leak of ours.
 status=0
 "$build/leak_probe" >/dev/null 2>"$xs_dir/leak.err" || status=$?
-[ "$status" != 0 ] && [ "$status" != 2 ] ||
+if [ "$status" = 0 ] || [ "$status" = 2 ]; then
   fail "a leak of our own gave status $status; stderr: $(cat "$xs_dir/leak.err")"
-grep -q "Direct leak of 77 byte(s) in 1 object(s)" "$xs_dir/leak.err" &&
-  grep -q "SUMMARY: AddressSanitizer: 77 byte(s) leaked in 1 allocation(s)" "$xs_dir/leak.err" ||
+fi
+if ! grep -q "Direct leak of 77 byte(s) in 1 object(s)" "$xs_dir/leak.err" ||
+  ! grep -q "SUMMARY: AddressSanitizer: 77 byte(s) leaked in 1 allocation(s)" "$xs_dir/leak.err"; then
   fail "the leak of our own was not reported alone: $(cat "$xs_dir/leak.err")"
+fi
 echo "sanitizer window test: a leak of our own still fails (status $status)"
 echo "sanitizer window test passed"

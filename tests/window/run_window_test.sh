@@ -40,8 +40,9 @@ SCENE1=(395 290) SCENE2=(406 138) SCENE3=(592 381) SCENE4=(240 140) EXIT=(50 462
 record_status=0
 "$RECORD" --click 2000:395,290 --click 5000:406,138 --png 20000:"$xs_dir/scene3.png" \
   --until 20001 >/dev/null 2>&1 || record_status=$?
-[ "$record_status" = 3 ] && [ -s "$xs_dir/scene3.png" ] ||
+if [ "$record_status" != 3 ] || [ ! -s "$xs_dir/scene3.png" ]; then
   fail "the recorder gave status $record_status and no picture of the third scene"
+fi
 
 echo "window test: 1920x1080"
 x_start 1920x1080x24

@@ -1,4 +1,5 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
+# shellcheck shell=bash
 # Sourced by the real-window tests and the CPU measurement: an Xvfb of its
 # own (no window manager), the lesson in it, clicks at screen pixels of the
 # 640 x 480 picture wherever and however large the window shows it, and waits
@@ -16,6 +17,7 @@ lesson_window=
 # The frame the window shows the picture in: its top-left corner and size.
 ox=0 oy=0 pw=640 ph=480
 
+# shellcheck disable=SC2034  # the colours the scripts sourcing this file compare with
 BLACK=000000 LIGHT_GREY=aaaaaa DARK_GREY=555555 WHITE=ffffff
 
 fail() {
@@ -65,7 +67,8 @@ x_start() {
     sleep 0.1
   done
   [ -s "$xs_dir/display" ] || fail "Xvfb gave no display number within 5 s"
-  export DISPLAY=":$(head -n1 "$xs_dir/display")"
+  DISPLAY=":$(head -n1 "$xs_dir/display")"
+  export DISPLAY
   # The number comes before the server takes every client; a program started
   # in between found no display now and then.
   for _ in $(seq 50); do
@@ -77,14 +80,16 @@ x_start() {
 
 # The window's size: sets WIDTH and HEIGHT.
 window_size() {
+  # shellcheck disable=SC2034  # set by the eval; local keeps them from the caller
   local X Y SCREEN WINDOW
   eval "$(xdotool getwindowgeometry --shell "$lesson_window")"
 }
 
-# Starts the lesson with the given arguments and waits for its window; the
-# window opens at its picture, 4:3 with no letterbox (sets the frame).
+# Starts the lesson without parameters (the manual mode) and waits for its
+# window; the window opens at its picture, 4:3 with no letterbox (sets the
+# frame).
 lesson_start() {
-  "$BEUGUNG" "$@" >"$xs_dir/lesson.out" 2>"$xs_dir/lesson.err" &
+  "$BEUGUNG" >"$xs_dir/lesson.out" 2>"$xs_dir/lesson.err" &
   lesson_pid=$!
   lesson_window=$(timeout 10 xdotool search --sync --onlyvisible --name "$XS_TITLE" |
     head -n1) || true
@@ -92,8 +97,9 @@ lesson_start() {
     fail "no window \"$XS_TITLE\" within 10 s; stderr: $(cat "$xs_dir/lesson.err")"
   local WIDTH HEIGHT
   window_size
-  [ "$WIDTH" -ge 640 ] && [ $((WIDTH * 3)) -eq $((HEIGHT * 4)) ] ||
+  if [ "$WIDTH" -lt 640 ] || [ $((WIDTH * 3)) -ne $((HEIGHT * 4)) ]; then
     fail "the window opened at ${WIDTH}x${HEIGHT}, not a 4:3 picture of at least 640x480"
+  fi
   set_frame 0 0 "$WIDTH" "$HEIGHT"
 }
 
