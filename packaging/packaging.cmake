@@ -227,8 +227,8 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/packaging/changelog.gz
           > ${CMAKE_BINARY_DIR}/packaging/changelog.gz
   DEPENDS ${CMAKE_BINARY_DIR}/packaging/changelog)
 add_custom_target(changelog ALL DEPENDS ${CMAKE_BINARY_DIR}/packaging/changelog.gz)
-# The README's pictures, where its links expect them.
-file(GLOB readme_pictures CONFIGURE_DEPENDS docs/*.png docs/*.gif)
+# The README's pictures and the guides it links, where its links expect them.
+file(GLOB readme_pictures CONFIGURE_DEPENDS docs/*.png docs/*.gif docs/*.md)
 install(FILES ${readme_pictures}
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/beugung/docs COMPONENT programs)
 install(FILES README.md ${CMAKE_BINARY_DIR}/packaging/copyright

@@ -35,6 +35,8 @@ fi
 multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
 expected=(usr/bin/beugung-record usr/share/man/man1/beugung-record.1.gz
   usr/share/doc/beugung/copyright usr/share/doc/libtarvelin-dev/copyright
+  usr/share/doc/beugung/README.md usr/share/doc/beugung/docs/administration.md
+  usr/share/doc/beugung/docs/scene1.png usr/share/doc/libtarvelin-dev/toolkit.md
   usr/include/tarvelin/graphics.h "usr/lib/$multiarch/cmake/Tarvelin/TarvelinConfig.cmake"
   "usr/lib/$multiarch/pkgconfig/tarvelin.pc")
 for program in beugung beugung-explorer; do
