@@ -28,11 +28,10 @@ using explorer_controls = ::testing::Test;
                                                         {mx, b.y0 - 2},       {mx, b.y1 + 2},
                                                         {b.x0 - 2, my},       {b.x1 + 2, my}}
                      : std::vector<std::pair<int, int>>{{b.x0 - 2, my}};
+    const uint8_t want = c == focused ? BLACK : BACKGROUND;
     for (const auto& [x, y] : points) {
-      const uint8_t want = c == focused ? BLACK : BACKGROUND;
-      if (px(x, y) != want)
-        return ::testing::AssertionFailure()
-               << "control " << c << " at (" << x << ", " << y << "): " << crop(x, y);
+      ::testing::AssertionResult seen = region_is(x, y, x, y, want);
+      if (!seen) return seen << "control " << c;
     }
   }
   return ::testing::AssertionSuccess();
@@ -160,10 +159,10 @@ TEST_F(explorer_controls, a_control_at_its_limit_shows_its_sign_grey) {
   EXPECT_TRUE(all_of(sign_colours(control_plus(ROW_N)), DARKGRAY));
   EXPECT_TRUE(all_of(sign_colours(control_minus(ROW_N)), BLACK));
   // A click on a control at its limit changes nothing.
-  const std::vector<uint8_t> before(pc::adapter_screen(), pc::adapter_screen() + 640 * 480);
+  const std::vector<uint8_t> before = screen_copy();
   click_control(control_plus(ROW_N));
   EXPECT_EQ(explorer.set.sources, N_MAX);
-  EXPECT_TRUE(std::equal(before.begin(), before.end(), pc::adapter_screen()));
+  EXPECT_TRUE(pixels_match(before, 0, 0, 639, 479));
 }
 
 TEST_F(explorer_controls, a_drag_on_the_plot_and_the_band_moves_the_angle_as_it_goes) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "explorer/explorer.h"
 #include "platform/adapter.h"
@@ -17,17 +18,9 @@ constexpr uint8_t PAPER = MAGENTA, INK = LIGHTGREEN;  // differ in every bit
 
 // The 8 x 8 cell with its top left corner at (x, y) shows rows in INK on PAPER.
 ::testing::AssertionResult cell_is(int x, int y, const uint8_t* rows) {
-  for (int r = 0; r < 8; ++r) {
-    for (int c = 0; c < 8; ++c) {
-      const uint8_t want = (rows[r] & (0x80 >> c)) ? INK : PAPER;
-      if (px(x + c, y + r) != want)
-        return ::testing::AssertionFailure()
-               << "pixel (" << x + c << ", " << y + r << ") is " << int(px(x + c, y + r))
-               << ", expected " << int(want) << "\n"
-               << crop(x + c, y + r);
-    }
-  }
-  return ::testing::AssertionSuccess();
+  std::vector<uint8_t> expected = screen_copy();
+  put_cell(expected, x, y, rows, INK, PAPER);
+  return pixels_match(expected, x, y, x + 7, y + 7);
 }
 
 TEST(glyphs, own_characters_sit_in_the_text_as_the_fonts_do) {

@@ -79,19 +79,14 @@ TEST_F(images, save_draw_restore_gives_back_the_exact_pixels) {
   gmove(12, 30);
   gdraw(50, 14);
   pc::putpixel(59, 39, 3);
-  std::vector<uint8_t> before;
-  for (int y = 50 + 10; y <= 50 + 40; ++y)
-    for (int x = 100 + 10; x <= 100 + 60; ++x) before.push_back(px(x, y));
+  const std::vector<uint8_t> before = screen_copy();
 
   std::vector<uint8_t> saved(gimagesize(10, 10, 60, 40));
   ggetimage(10, 10, 60, 40, saved.data());
   gclear(9);
   gputimage(10, 10, saved.data(), 0);
 
-  size_t i = 0;
-  for (int y = 50 + 10; y <= 50 + 40; ++y)
-    for (int x = 100 + 10; x <= 100 + 60; ++x, ++i)
-      ASSERT_EQ(px(x, y), before[i]) << "at (" << x << ", " << y << ")\n" << crop(x, y);
+  EXPECT_TRUE(pixels_match(before, 100 + 10, 50 + 10, 100 + 60, 50 + 40));
   EXPECT_EQ(px(100 + 9, 50 + 10), 9);  // the put covers its rectangle only
   EXPECT_EQ(px(100 + 61, 50 + 40), 9);
 }

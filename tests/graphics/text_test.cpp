@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include <gmock/gmock.h>
 
+#include <vector>
+
 #include "graphics/pixel_window.h"
 #include "platform/adapter.h"
 #include "platform/adapter_internal.h"  // the user character size has no getter
@@ -11,12 +13,12 @@ namespace {
 TEST_F(graphics_on, two_texts_in_a_row_continue_the_line) {
   world_is_screen();
   gcolor(5);
+  pc::outtextxy(100, 100, "ABCD");  // the same text in one piece, as reference
+  const std::vector<uint8_t> reference = screen_copy();
+  gclear(0);
   gtextxy(100, 100, "AB");
   gtext("CD");
-  pc::outtextxy(100, 200, "ABCD");  // the same text in one piece, as reference
-  for (int y = 90; y <= 102; ++y)
-    for (int x = 98; x <= 140; ++x)
-      ASSERT_EQ(px(x, y), px(x, y + 100)) << "at (" << x << ", " << y << ")\n" << crop(x, y);
+  EXPECT_TRUE(pixels_match(reference, 98, 90, 140, 102));
   EXPECT_GT(count_color(116, 90, 131, 102, 5), 0);
   EXPECT_EQ(pc::getx(), 132);
   EXPECT_EQ(gstate.cur_x, 132.0f);
@@ -90,13 +92,9 @@ TEST_F(graphics_on, gtextsize_scales_every_glyph_pixel_to_a_block) {
     gtextsize(c.mulx, c.divx, c.muly, c.divy);
     gtextxy(100, 100, "W");  // left and bottom: the cell's last row on y = 100
     const int top = 100 - 8 * c.sy + 1;
-    for (int y = top - 1; y <= 101; ++y)
-      for (int x = 99; x <= 100 + 8 * c.sx; ++x) {
-        const int row = (y - top) / c.sy, col = (x - 100) / c.sx;
-        const bool inside = y >= top && y <= 100 && x >= 100 && x < 100 + 8 * c.sx;
-        const bool set = inside && (pc::adapter_font_8x8['W' * 8 + row] & (0x80 >> col));
-        ASSERT_EQ(px(x, y), set ? 5 : 7) << "at (" << x << ", " << y << ")\n" << crop(x, y);
-      }
+    std::vector<uint8_t> expected(size_t(pc::ADAPTER_SCREEN_WIDTH) * pc::ADAPTER_SCREEN_HEIGHT, 7);
+    put_cell(expected, 100, top, &pc::adapter_font_8x8['W' * 8], 5, 7, c.sx, c.sy);
+    EXPECT_TRUE(pixels_match(expected, 99, top - 1, 100 + 8 * c.sx, 101));
     // The next text follows at the scaled width, and so does the world point.
     gtext("W");
     EXPECT_EQ(pc::getx(), 100 + 16 * c.sx);

@@ -2,9 +2,9 @@
 // What the buttons look like on the screen: the raised and the sunk look,
 // the flat outlines, labels, colour masks and the rectangles cleared on
 // removal.
-#include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "interaction/button_fixture.h"
 #include "platform/adapter.h"
@@ -30,14 +30,18 @@ void expect_pixels(std::initializer_list<expected_pixel> pixels) {
 
 // Every pixel of the one-pixel ring just outside (x1, y1)-(x2, y2).
 ::testing::AssertionResult ring_is(int x1, int y1, int x2, int y2, uint8_t c) {
-  const int total = 2 * (x2 - x1 + 3) + 2 * (y2 - y1 + 1);
-  const int found = count_color(x1 - 1, y1 - 1, x2 + 1, y1 - 1, c) +
-                    count_color(x1 - 1, y2 + 1, x2 + 1, y2 + 1, c) +
-                    count_color(x1 - 1, y1, x1 - 1, y2, c) + count_color(x2 + 1, y1, x2 + 1, y2, c);
-  if (found == total) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure()
-         << found << " of " << total << " ring pixels have colour " << int(c) << "\n"
-         << crop(x1 - 1, y1 - 1);
+  const struct {
+    const char* side;
+    int x0, y0, x1, y1;
+  } sides[] = {{"top", x1 - 1, y1 - 1, x2 + 1, y1 - 1},
+               {"bottom", x1 - 1, y2 + 1, x2 + 1, y2 + 1},
+               {"left", x1 - 1, y1, x1 - 1, y2},
+               {"right", x2 + 1, y1, x2 + 1, y2}};
+  for (const auto& s : sides) {
+    ::testing::AssertionResult seen = region_is(s.x0, s.y0, s.x1, s.y1, c);
+    if (!seen) return seen << "the ring's " << s.side << " side";
+  }
+  return ::testing::AssertionSuccess();
 }
 
 // The raised look of a depth-1 button over (X1, Y1)-(X2, Y2): face
@@ -181,21 +185,12 @@ TEST_F(buttons_on, label_positions) {
       mouse_at(IN_X, IN_Y);
       mouse_at(IN_X, IN_Y, 1);
     }
-    pc::text_settings before;
-    pc::gettextsettings(&before);
-    const int16_t color_before = pc::getcolor();
-    button_label(h, FACE, "EXIT", c.size, 0);
-    pc::text_settings after;
-    pc::gettextsettings(&after);
-    EXPECT_EQ(std::memcmp(&before, &after, sizeof before), 0) << "text settings restored";
-    EXPECT_EQ(pc::getcolor(), color_before);
-
     const int shift = c.pressed ? 1 : 0;
     const int L = BX1 + 2 + shift, T = BY1 + 2 + shift, R = BX2 - 3 + shift, B = BY2 - 3 + shift;
-    std::vector<uint8_t> label;
-    for (int y = T; y <= B; ++y)
-      for (int x = L; x <= R; ++x) label.push_back(px(x, y));
-
+    // The reference first, on the bare face; the label then paints the face over it.
+    pc::text_settings kept;
+    pc::gettextsettings(&kept);
+    const int16_t color_kept = pc::getcolor();
     pc::setfillstyle(pc::ADAPTER_FILL_SOLID, FACE);
     pc::bar(int16_t(L), int16_t(T), int16_t(R), int16_t(B));
     pc::setcolor(0);
@@ -208,15 +203,24 @@ TEST_F(buttons_on, label_positions) {
       y += pc::textheight("EXIT") / 3;
     }
     pc::outtextxy(int16_t(x), int16_t(y), "EXIT");
-    std::vector<uint8_t> reference;
-    for (int yy = T; yy <= B; ++yy)
-      for (int xx = L; xx <= R; ++xx) reference.push_back(px(xx, yy));
-    pc::settextstyle(before.font, before.direction, before.charsize);
-    pc::settextjustify(before.horiz, before.vert);
-    pc::setcolor(color_before);
+    const std::vector<uint8_t> reference = screen_copy();
+    pc::settextstyle(kept.font, kept.direction, kept.charsize);
+    pc::settextjustify(kept.horiz, kept.vert);
+    pc::setcolor(color_kept);
+    pc::setfillstyle(pc::ADAPTER_FILL_SOLID, 9);
+    pc::bar(int16_t(L), int16_t(T), int16_t(R), int16_t(B));
 
-    EXPECT_GT(std::count(label.begin(), label.end(), 0), 0) << "size " << c.size;
-    EXPECT_EQ(label, reference) << "size " << c.size << (c.pressed ? ", pressed" : "");
+    pc::text_settings before;
+    pc::gettextsettings(&before);
+    const int16_t color_before = pc::getcolor();
+    button_label(h, FACE, "EXIT", c.size, 0);
+    pc::text_settings after;
+    pc::gettextsettings(&after);
+    EXPECT_EQ(std::memcmp(&before, &after, sizeof before), 0) << "text settings restored";
+    EXPECT_EQ(pc::getcolor(), color_before);
+    EXPECT_GT(count_color(L, T, R, B, 0), 0) << "size " << c.size;
+    EXPECT_TRUE(pixels_match(reference, L, T, R, B))
+        << "size " << c.size << (c.pressed ? ", pressed" : "");
     button_remove(h, 0);
   }
 }

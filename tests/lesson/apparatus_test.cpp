@@ -56,7 +56,7 @@ TEST(apparatus, slit_window_cut_at_the_scene_viewport) {
       {256, 384, 0, "lower bevel end"},
       {258, 30, 7, "right of the back face"},
   });
-  EXPECT_TRUE(region_unchanged(before, 0, 440, 639, 479));
+  EXPECT_TRUE(pixels_match(before, 0, 440, 639, 479));
 }
 
 TEST(apparatus, screen_window_with_screen_and_axis) {
@@ -87,7 +87,7 @@ TEST(apparatus, screen_window_with_screen_and_axis) {
   // "Intensität" stands on y = 2 (row 205) from x = 172 (column 552) on.
   EXPECT_GT(count_color(552, 197, 631, 205, 0), 40);
   EXPECT_EQ(count_color(540, 190, 551, 210, 0), 0);
-  EXPECT_TRUE(region_unchanged(before, 0, 440, 639, 479));
+  EXPECT_TRUE(pixels_match(before, 0, 440, 639, 479));
 }
 
 }  // namespace

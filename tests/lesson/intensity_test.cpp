@@ -81,7 +81,7 @@ TEST_F(intensity, nothing_after_the_101st_call) {
   const float s = waves.intensity_s;
   EXPECT_EQ(double(s), -25.5 + std::ldexp(1.0, -19));
   draw_curve(5);
-  EXPECT_TRUE(region_unchanged(done, 0, 0, 639, 479));
+  EXPECT_TRUE(pixels_match(done, 0, 0, 639, 479));
   EXPECT_EQ(waves.intensity_s, s);
 }
 

@@ -47,7 +47,8 @@ std::vector<uint8_t> strip;
 
 void check_common() {
   if (strip.empty()) strip = screen_copy();
-  if (!region_unchanged(strip, 0, 440, 639, 479)) fail("the bottom strip changed");
+  if (const ::testing::AssertionResult same = pixels_match(strip, 0, 440, 639, 479); !same)
+    fail(std::string("the bottom strip changed: ") + same.message());
   const int16_t expected = automatic == 0 && current_phase() != phase::final_wait ? 2 : 1;
   if (buttons_in_use() != expected)
     fail("buttons in use: " + std::to_string(buttons_in_use()) + ", expected " +

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// Helpers of the lesson's tests: the lesson's own start, screen snapshots,
-// the buttons in use, and input on the virtual time line.
+// Helpers of the lesson's tests: the lesson's own start, the buttons in use,
+// and input on the virtual time line.
 #pragma once
 
 #include <cstdint>
@@ -29,25 +29,6 @@ inline void stage_lesson(int16_t automatic_mode = 0) {
   pc::registerfardriver(pc::adapter_vga_driver);
   ginit("", TARVELIN_VERSION_TAG, 1);
   lesson_start_up();
-}
-
-inline std::vector<uint8_t> screen_copy() {
-  const uint8_t* screen = pc::adapter_screen();
-  return {screen, screen + pc::ADAPTER_SCREEN_WIDTH * pc::ADAPTER_SCREEN_HEIGHT};
-}
-
-// The first pixel inside the absolute rectangle where the screen differs from
-// the snapshot, as a failure message.
-inline ::testing::AssertionResult region_unchanged(const std::vector<uint8_t>& before, int x0,
-                                                   int y0, int x1, int y1) {
-  for (int y = y0; y <= y1; ++y)
-    for (int x = x0; x <= x1; ++x)
-      if (px(x, y) != before[y * pc::ADAPTER_SCREEN_WIDTH + x])
-        return ::testing::AssertionFailure()
-               << "pixel (" << x << ", " << y << ") is " << int(px(x, y)) << ", was "
-               << int(before[y * pc::ADAPTER_SCREEN_WIDTH + x]) << "\n"
-               << crop(x, y);
-  return ::testing::AssertionSuccess();
 }
 
 inline int16_t buttons_in_use() {

@@ -189,7 +189,7 @@ TEST_F(panel, closing_puts_back_the_picture_under_it) {
   };
   pc::headless_at_key(pc::time_now_ns() + 250 * MS, 13);
   EXPECT_EQ(show(ONE_LINE, scribble), 0);
-  EXPECT_TRUE(region_unchanged(before, X0, Y0, X1, Y1));
+  EXPECT_TRUE(pixels_match(before, X0, Y0, X1, Y1));
   // Outside the rectangle the callback's line stays.
   EXPECT_EQ(px(_gdevx(-10), _gdevy(-50)), 14);
   EXPECT_EQ(px(_gdevx(80), _gdevy(50)), 14);

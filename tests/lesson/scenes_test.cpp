@@ -103,7 +103,7 @@ TEST_F(huygens, front_runs_up_to_the_slit_then_wavelets_grow) {
 
   const std::vector<uint8_t> done = screen_copy();
   call(scene_huygens, 30);
-  EXPECT_EQ(changes_since(done).count, 0);
+  EXPECT_TRUE(pixels_match(done, 0, 0, 639, 479));
 }
 
 TEST(interference, draws_81_arcs_then_nothing) {
@@ -121,7 +121,7 @@ TEST(interference, draws_81_arcs_then_nothing) {
 
   const std::vector<uint8_t> done = screen_copy();
   call(scene_interference, 10);
-  EXPECT_EQ(changes_since(done).count, 0);
+  EXPECT_TRUE(pixels_match(done, 0, 0, 639, 479));
   // Cut before the observation screen, which stays black.
   EXPECT_EQ(count_color(326, 0, 639, 439, 15), 0);
   EXPECT_TRUE(region_is(326, 0, 328, 439, 0));
@@ -141,10 +141,10 @@ TEST(scenes, stay_off_their_panel_and_the_bottom_strip) {
     if (scene.prepare != nullptr) scene.prepare();
     const std::vector<uint8_t> before = screen_copy();
     call(scene.callback, 120);
-    EXPECT_TRUE(region_unchanged(before, 0, 440, 639, 479));
-    EXPECT_TRUE(region_unchanged(
-        before, _gdevx(scene.left) + gstate.vp_left, _gdevy(scene.top) + gstate.vp_top,
-        _gdevx(scene.right) + gstate.vp_left, _gdevy(scene.bottom) + gstate.vp_top));
+    EXPECT_TRUE(pixels_match(before, 0, 440, 639, 479));
+    EXPECT_TRUE(
+        pixels_match(before, _gdevx(scene.left) + gstate.vp_left, _gdevy(scene.top) + gstate.vp_top,
+                     _gdevx(scene.right) + gstate.vp_left, _gdevy(scene.bottom) + gstate.vp_top));
     EXPECT_GT(changes_since(before).count, 0);
   }
 }
@@ -172,7 +172,7 @@ TEST(zoom_frame, leaves_the_screen_as_it_was) {
           nullptr);
     const uint64_t t0 = pc::time_now_ns();
     zoom_frame(-5, 20, 15, -20, steps);
-    EXPECT_EQ(changes_since(before).count, 0);
+    EXPECT_TRUE(pixels_match(before, 0, 0, 639, 479));
     EXPECT_EQ(gstate.xor_mode, 0);
     EXPECT_NE(gstate.thick, 0);
     if (steps == 10) {

@@ -41,15 +41,36 @@ std::string write_picture(const std::string& path, const uint8_t* screen) {
   return "(not written: " + path + ": " + std::strerror(errno) + ")";
 }
 
-// The screen with the rectangle's pixels marked right or wrong against c.
-std::vector<uint8_t> diff_picture(int x0, int y0, int x1, int y1, uint8_t c) {
+// The screen with the rectangle's pixels marked right or wrong against
+// want(x, y).
+template <typename Want>
+std::vector<uint8_t> diff_picture(int x0, int y0, int x1, int y1, const Want& want) {
   std::vector<uint8_t> diff(size_t(pc::ADAPTER_SCREEN_WIDTH) * pc::ADAPTER_SCREEN_HEIGHT,
                             DIFF_OUTSIDE);
   for (int y = std::max(y0, 0); y <= std::min(y1, pc::ADAPTER_SCREEN_HEIGHT - 1); ++y)
     for (int x = std::max(x0, 0); x <= std::min(x1, pc::ADAPTER_SCREEN_WIDTH - 1); ++x)
       diff[size_t(y) * pc::ADAPTER_SCREEN_WIDTH + size_t(x)] =
-          px(x, y) == c ? DIFF_RIGHT : DIFF_WRONG;
+          px(x, y) == want(x, y) ? DIFF_RIGHT : DIFF_WRONG;
   return diff;
+}
+
+// The one compare behind region_is and pixels_match: the first pixel of the
+// rectangle that is not want(x, y), with a crop and the pictures.
+template <typename Want>
+::testing::AssertionResult rectangle_is(int x0, int y0, int x1, int y1, const Want& want) {
+  for (int y = y0; y <= y1; ++y)
+    for (int x = x0; x <= x1; ++x)
+      if (px(x, y) != want(x, y)) {
+        const std::string stem = failure_picture_stem();
+        const std::string actual = write_picture(stem + ".actual.png", pc::adapter_screen());
+        const std::string marked =
+            write_picture(stem + ".diff.png", diff_picture(x0, y0, x1, y1, want).data());
+        return ::testing::AssertionFailure()
+               << "pixel (" << x << ", " << y << ") is " << int(px(x, y)) << ", expected "
+               << int(want(x, y)) << "\n"
+               << crop(x, y) << "actual screen: " << actual << "\ndiff: " << marked << "\n";
+      }
+  return ::testing::AssertionSuccess();
 }
 
 }  // namespace
@@ -77,19 +98,35 @@ std::string crop(int x, int y, int r) {
 }
 
 ::testing::AssertionResult region_is(int x0, int y0, int x1, int y1, uint8_t c) {
-  for (int y = y0; y <= y1; ++y)
-    for (int x = x0; x <= x1; ++x)
-      if (px(x, y) != c) {
-        const std::string stem = failure_picture_stem();
-        const std::string actual = write_picture(stem + ".actual.png", pc::adapter_screen());
-        const std::string marked =
-            write_picture(stem + ".diff.png", diff_picture(x0, y0, x1, y1, c).data());
-        return ::testing::AssertionFailure()
-               << "pixel (" << x << ", " << y << ") is " << int(px(x, y)) << ", expected " << int(c)
-               << "\n"
-               << crop(x, y) << "actual screen: " << actual << "\ndiff: " << marked << "\n";
-      }
-  return ::testing::AssertionSuccess();
+  return rectangle_is(x0, y0, x1, y1, [c](int, int) { return c; });
+}
+
+std::vector<uint8_t> screen_copy() {
+  const uint8_t* screen = pc::adapter_screen();
+  return {screen, screen + size_t(pc::ADAPTER_SCREEN_WIDTH) * pc::ADAPTER_SCREEN_HEIGHT};
+}
+
+::testing::AssertionResult pixels_match(const std::vector<uint8_t>& reference, int x0, int y0,
+                                        int x1, int y1) {
+  // Either would read outside the reference.
+  if (reference.size() != size_t(pc::ADAPTER_SCREEN_WIDTH) * pc::ADAPTER_SCREEN_HEIGHT)
+    return ::testing::AssertionFailure()
+           << "the reference holds " << reference.size() << " pixels, not a screen's";
+  if (x0 < 0 || y0 < 0 || x1 >= pc::ADAPTER_SCREEN_WIDTH || y1 >= pc::ADAPTER_SCREEN_HEIGHT)
+    return ::testing::AssertionFailure() << "the rectangle (" << x0 << ", " << y0 << ")-(" << x1
+                                         << ", " << y1 << ") leaves the screen";
+  return rectangle_is(x0, y0, x1, y1, [&reference](int x, int y) {
+    return reference[size_t(y) * pc::ADAPTER_SCREEN_WIDTH + size_t(x)];
+  });
+}
+
+void put_cell(std::vector<uint8_t>& picture, int x, int y, const uint8_t* rows, uint8_t ink,
+              uint8_t paper, int sx, int sy) {
+  for (int yy = y; yy < y + 8 * sy; ++yy)
+    for (int xx = x; xx < x + 8 * sx; ++xx)
+      if (xx >= 0 && yy >= 0 && xx < pc::ADAPTER_SCREEN_WIDTH && yy < pc::ADAPTER_SCREEN_HEIGHT)
+        picture[size_t(yy) * pc::ADAPTER_SCREEN_WIDTH + size_t(xx)] =
+            (rows[(yy - y) / sy] & (0x80 >> ((xx - x) / sx))) ? ink : paper;
 }
 
 int count_color(int x0, int y0, int x1, int y1, uint8_t c) {
