@@ -21,8 +21,7 @@ constexpr uint8_t KEY_TAB = 9, KEY_ENTER = 13, KEY_ESC = 27;
 constexpr uint8_t SCAN_SHIFT_TAB = 15, SCAN_HOME = 71, SCAN_UP = 72, SCAN_PAGE_UP = 73,
                   SCAN_LEFT = 75, SCAN_RIGHT = 77, SCAN_END = 79, SCAN_DOWN = 80,
                   SCAN_PAGE_DOWN = 81;
-constexpr int16_t LEFT_PRESS = 2;  // the button event of the left mouse button going down
-constexpr int16_t LEFT_HELD = 1;   // the driver's bit of the left button
+constexpr int16_t LEFT_HELD = 1;  // the driver's bit of the left button
 
 // The focus ring 2 pixels outside a button must not touch its neighbour's.
 constexpr int16_t MINUS_LEFT = 189, PLUS_LEFT = 219, BUTTON_W = 24, BUTTON_H = 12;
@@ -246,7 +245,7 @@ bool explorer_poll() {
     if (handle == 0 && code == 0) break;
     if (!explorer.running) continue;
     if ((handle == explorer.plot_handle || handle == explorer.band_handle) &&
-        (code == LEFT_PRESS || code == BUTTON_EV_CLICK_LEFT)) {
+        (code == BUTTON_EV_PRESS_LEFT || code == BUTTON_EV_CLICK_LEFT)) {
       // Down on the plot or the band: the angle follows the pointer until
       // the button comes up.
       explorer.drag = handle == explorer.plot_handle ? DRAG_PLOT : DRAG_BAND;

@@ -50,43 +50,53 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         sequence_case{"click",
                       {{A_X, A_Y, 0}, {A_X, A_Y, LEFT}, {A_X + 1, A_Y + 1, 0}},
-                      {{1, 1}, {1, 2}, {1, 256}, {1, 4}, {1, 512}, {1, 1024}}},
+                      {{1, BUTTON_EV_ENTER},
+                       {1, BUTTON_EV_PRESS_LEFT},
+                       {1, BUTTON_EV_DOWN},
+                       {1, BUTTON_EV_RELEASE_LEFT},
+                       {1, BUTTON_EV_UP},
+                       {1, BUTTON_EV_CLICK_LEFT}}},
         sequence_case{"drag_off_release_outside",
                       {{A_X, A_Y, 0}, {A_X, A_Y, LEFT}, {OUT_X, OUT_Y, LEFT}, {OUT_X, OUT_Y, 0}},
-                      {{1, 1}, {1, 2}, {1, 256}, {1, 128}, {1, 512}, {0, 4}}},
+                      {{1, BUTTON_EV_ENTER},
+                       {1, BUTTON_EV_PRESS_LEFT},
+                       {1, BUTTON_EV_DOWN},
+                       {1, BUTTON_EV_LEAVE},
+                       {1, BUTTON_EV_UP},
+                       {0, BUTTON_EV_RELEASE_LEFT}}},
         sequence_case{"drag_off_and_back",
                       {{A_X, A_Y, 0},
                        {A_X, A_Y, LEFT},
                        {OUT_X, OUT_Y, LEFT},
                        {A_X, A_Y, LEFT},
                        {A_X + 1, A_Y + 1, 0}},
-                      {{1, 1},
-                       {1, 2},
-                       {1, 256},
-                       {1, 128},
-                       {1, 512},
-                       {1, 1},
-                       {1, 256},
-                       {1, 4},
-                       {1, 512},
-                       {1, 1024}}},
+                      {{1, BUTTON_EV_ENTER},
+                       {1, BUTTON_EV_PRESS_LEFT},
+                       {1, BUTTON_EV_DOWN},
+                       {1, BUTTON_EV_LEAVE},
+                       {1, BUTTON_EV_UP},
+                       {1, BUTTON_EV_ENTER},
+                       {1, BUTTON_EV_DOWN},
+                       {1, BUTTON_EV_RELEASE_LEFT},
+                       {1, BUTTON_EV_UP},
+                       {1, BUTTON_EV_CLICK_LEFT}}},
         // Back over the dragged-off button with no mouse button held: down again.
         sequence_case{
             "back_after_release_over_another",
             {{A_X, A_Y, 0}, {A_X, A_Y, LEFT}, {B_X, B_Y, LEFT}, {B_X, B_Y, 0}, {A_X, A_Y, 0}},
-            {{1, 1},
-             {1, 2},
-             {1, 256},
-             {1, 128},
-             {1, 512},
-             {2, 1},
-             {2, 4},
-             {2, 128},
-             {1, 1},
-             {1, 256}}},
+            {{1, BUTTON_EV_ENTER},
+             {1, BUTTON_EV_PRESS_LEFT},
+             {1, BUTTON_EV_DOWN},
+             {1, BUTTON_EV_LEAVE},
+             {1, BUTTON_EV_UP},
+             {2, BUTTON_EV_ENTER},
+             {2, BUTTON_EV_RELEASE_LEFT},
+             {2, BUTTON_EV_LEAVE},
+             {1, BUTTON_EV_ENTER},
+             {1, BUTTON_EV_DOWN}}},
         sequence_case{"right_button_on_left_only",
                       {{A_X, A_Y, 0}, {A_X, A_Y, RIGHT}, {A_X, A_Y, 0}, {OUT_X, OUT_Y, 0}},
-                      {{1, 1}, {1, 128}}},
+                      {{1, BUTTON_EV_ENTER}, {1, BUTTON_EV_LEAVE}}},
         sequence_case{
             "release_outside_without_armed_button", {{OUT_X, OUT_Y, LEFT}, {OUT_X, OUT_Y, 0}}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -117,11 +127,14 @@ TEST_F(buttons_on, click_draws_down_and_up_and_moves_the_pointer_with_the_face) 
   EXPECT_EQ(pointer_position(), std::make_pair(A_X, A_Y));
 
   const std::pair<int, int> in{A_X, A_Y}, moved{A_X + 1, A_Y + 1};
-  EXPECT_THAT(seen_events, ElementsAre(seen{0, FACE, {319, 239}}, seen{1, FACE, in},
-                                       seen{2, FACE, in}, seen{256, 0, moved}, seen{4, 0, moved},
-                                       seen{512, FACE, in}, seen{1024, FACE, in}));
-  EXPECT_THAT(drain_queue(), ElementsAre(Pair(h, 1), Pair(h, 2), Pair(h, 256), Pair(h, 4),
-                                         Pair(h, 512), Pair(h, 1024)));
+  EXPECT_THAT(seen_events,
+              ElementsAre(seen{BUTTON_EV_DEFINE, FACE, {319, 239}}, seen{BUTTON_EV_ENTER, FACE, in},
+                          seen{BUTTON_EV_PRESS_LEFT, FACE, in}, seen{BUTTON_EV_DOWN, 0, moved},
+                          seen{BUTTON_EV_RELEASE_LEFT, 0, moved}, seen{BUTTON_EV_UP, FACE, in},
+                          seen{BUTTON_EV_CLICK_LEFT, FACE, in}));
+  EXPECT_THAT(drain_queue(), ElementsAre(Pair(h, BUTTON_EV_ENTER), Pair(h, BUTTON_EV_PRESS_LEFT),
+                                         Pair(h, BUTTON_EV_DOWN), Pair(h, BUTTON_EV_RELEASE_LEFT),
+                                         Pair(h, BUTTON_EV_UP), Pair(h, BUTTON_EV_CLICK_LEFT)));
 }
 
 TEST_F(buttons_on, held_mouse_button_defers_the_pointer_shape_until_its_release) {
@@ -134,7 +147,8 @@ TEST_F(buttons_on, held_mouse_button_defers_the_pointer_shape_until_its_release)
   mouse_at(A_X, A_Y, 0);
   EXPECT_EQ(mouse_getshape(), &mouse_predefined_shapes[6]);
   EXPECT_FALSE(button_data.table[0].status & BUTTON_POINTER_DEFERRED);
-  EXPECT_THAT(drain_queue(), ElementsAre(Pair(1, 1), Pair(1, 4)));
+  EXPECT_THAT(drain_queue(),
+              ElementsAre(Pair(1, BUTTON_EV_ENTER), Pair(1, BUTTON_EV_RELEASE_LEFT)));
 }
 
 constexpr pointer_shape own_shape = {{0}, {0xFFFF}, 3, 4};
@@ -178,7 +192,7 @@ TEST_F(buttons_on, full_queue_turns_its_newest_entry_into_the_overflow_marker) {
   for (int16_t code = 1; code <= 50; ++code) button_post(0, code, nullptr);
   std::vector<queued> expected;
   for (int16_t code = 1; code <= 48; ++code) expected.emplace_back(1, code);
-  expected.emplace_back(-1, 2048);
+  expected.emplace_back(-1, BUTTON_EV_OVERFLOW);
   EXPECT_THAT(drain_queue(), ElementsAreArray(expected));
   int16_t code = 99;
   EXPECT_EQ(button_event(&code), 0);
@@ -212,8 +226,10 @@ TEST_F(buttons_on, callback_returning_zero_keeps_the_queue_empty) {
   }
   EXPECT_THAT(drain_queue(), ElementsAre());
   EXPECT_EQ(withdrawn_codes.size(), 1u + 30u * 7u);
-  EXPECT_THAT(std::vector<int16_t>(withdrawn_codes.begin(), withdrawn_codes.begin() + 8),
-              ElementsAre(0, 1, 2, 256, 4, 512, 1024, 128));
+  EXPECT_THAT(
+      std::vector<int16_t>(withdrawn_codes.begin(), withdrawn_codes.begin() + 8),
+      ElementsAre(BUTTON_EV_DEFINE, BUTTON_EV_ENTER, BUTTON_EV_PRESS_LEFT, BUTTON_EV_DOWN,
+                  BUTTON_EV_RELEASE_LEFT, BUTTON_EV_UP, BUTTON_EV_CLICK_LEFT, BUTTON_EV_LEAVE));
 }
 
 // A callback that posts an event of its own before withdrawing its event:
@@ -237,7 +253,8 @@ TEST_F(buttons_on, defining_under_the_pointer_and_moving_the_pointer_track_the_h
   mouse_goto(float(OUT_X), float(OUT_Y));
   EXPECT_EQ(button_data.hot, -1);
   mouse_goto(float(A_X), float(A_Y));
-  EXPECT_THAT(drain_queue(), ElementsAre(Pair(h, 1), Pair(h, 128), Pair(h, 1)));
+  EXPECT_THAT(drain_queue(), ElementsAre(Pair(h, BUTTON_EV_ENTER), Pair(h, BUTTON_EV_LEAVE),
+                                         Pair(h, BUTTON_EV_ENTER)));
 }
 
 TEST_F(buttons_on, disabled_button_hides_the_one_behind_it_from_events_but_not_from_tracking) {
@@ -249,7 +266,7 @@ TEST_F(buttons_on, disabled_button_hides_the_one_behind_it_from_events_but_not_f
   mouse_at(OUT_X, OUT_Y);
   mouse_goto(float(A_X), float(A_Y));
   EXPECT_EQ(button_data.hot, 1);
-  EXPECT_THAT(drain_queue(), ElementsAre(Pair(2, 1)));
+  EXPECT_THAT(drain_queue(), ElementsAre(Pair(2, BUTTON_EV_ENTER)));
 }
 
 TEST_F(buttons_on, event_before_init_is_fatal) {
@@ -266,7 +283,7 @@ TEST_F(buttons_on, overwritten_stack_guard_is_reported_and_events_go_on) {
   mouse_at(A_X, A_Y);
   EXPECT_EQ(::testing::internal::GetCapturedStderr(),
             "\r\n\nTARVELIN: button stack overflow - increase stack_size in button_init()!\r\n\n");
-  EXPECT_THAT(drain_queue(), ElementsAre(Pair(1, 1)));
+  EXPECT_THAT(drain_queue(), ElementsAre(Pair(1, BUTTON_EV_ENTER)));
 }
 
 TEST_F(buttons_on, guard_words_hold_after_a_busy_run) {

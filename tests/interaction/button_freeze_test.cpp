@@ -34,7 +34,7 @@ TEST_F(buttons_on, press_while_frozen_is_queued_at_once_and_drawn_at_the_last_re
   EXPECT_EQ(button_freeze(1), 0);
   EXPECT_EQ(button_freeze(1), -1);
   mouse_at(IN_X, IN_Y, 1);
-  EXPECT_THAT(drain_queue(), ElementsAre(Pair(h, 2), Pair(h, 256)));
+  EXPECT_THAT(drain_queue(), ElementsAre(Pair(h, BUTTON_EV_PRESS_LEFT), Pair(h, BUTTON_EV_DOWN)));
   EXPECT_TRUE(button_data.table[0].status & BUTTON_DOWN);
   EXPECT_FALSE(button_data.table[0].status & BUTTON_DRAWN_DOWN);
   EXPECT_EQ(down_corner(), FACE);

@@ -72,7 +72,7 @@ TEST(button_init_order, init_allocates_the_blocks_with_their_guard_words_and_ins
   EXPECT_EQ(std::memcmp(button_data.buffer + 101, "**", 2), 0);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(button_data.table[i].status, 0);
   EXPECT_EQ(mouse_handler.slots[1].routine, button_mouse_event);
-  EXPECT_EQ(mouse_handler.slots[1].mask, 127);
+  EXPECT_EQ(mouse_handler.slots[1].mask, MOUSE_EV_ALL);
   EXPECT_EQ(mouse_data.pointer_moved_hook, button_track_pointer);
 }
 

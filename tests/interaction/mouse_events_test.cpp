@@ -85,28 +85,33 @@ void post(int16_t x, int16_t y, uint8_t buttons) {
 }
 
 TEST_F(mouse_events, a_click_arrives_as_press_then_release) {
-  mouse_defevent(1, 127, slot1);
+  mouse_defevent(1, MOUSE_EV_ALL, slot1);
   post(319, 239, 1);
   post(319, 239, 0);
-  EXPECT_THAT(calls, testing::ElementsAre(call{1, 2, 1, 319, 239}, call{1, 4, 0, 319, 239}));
+  EXPECT_THAT(calls, testing::ElementsAre(call{1, MOUSE_EV_PRESS_LEFT, 1, 319, 239},
+                                          call{1, MOUSE_EV_RELEASE_LEFT, 0, 319, 239}));
   EXPECT_EQ(mouse_handler.tracked, 0);
   EXPECT_EQ(mouse_handler.nesting, 0);
 }
 
 TEST_F(mouse_events, a_move_reported_with_the_press_stays_one_event) {
-  mouse_defevent(1, 127, slot1);
+  mouse_defevent(1, MOUSE_EV_ALL, slot1);
   post(330, 240, 1);
-  EXPECT_THAT(calls, testing::ElementsAre(call{1, 3, 1, 330, 240}));
+  EXPECT_THAT(calls,
+              testing::ElementsAre(call{1, MOUSE_EV_MOVED | MOUSE_EV_PRESS_LEFT, 1, 330, 240}));
   EXPECT_EQ(mouse_handler.tracked, 1);
 }
 
 TEST_F(mouse_events, slot0_gets_its_masked_events_after_slot1) {
-  mouse_defevent(1, 127, slot1);
-  mouse_defevent(0, 0x06, slot0);  // left button only
-  post(330, 240, 1);               // event 3
-  post(331, 240, 1);               // a bare move: not for slot 0
-  EXPECT_THAT(calls, testing::ElementsAre(call{1, 3, 1, 330, 240}, call{0, 2, 1, 330, 240},
-                                          call{1, 1, 1, 331, 240}));
+  mouse_defevent(1, MOUSE_EV_ALL, slot1);
+  // Slot 0 for the left button only.
+  mouse_defevent(0, MOUSE_EV_PRESS_LEFT | MOUSE_EV_RELEASE_LEFT, slot0);
+  post(330, 240, 1);  // a move with the press
+  post(331, 240, 1);  // a bare move: not for slot 0
+  EXPECT_THAT(calls,
+              testing::ElementsAre(call{1, MOUSE_EV_MOVED | MOUSE_EV_PRESS_LEFT, 1, 330, 240},
+                                   call{0, MOUSE_EV_PRESS_LEFT, 1, 330, 240},
+                                   call{1, MOUSE_EV_MOVED, 1, 331, 240}));
 }
 
 // A bare move whose button state disagrees with what the handler has seen:
@@ -122,21 +127,26 @@ struct mismatch_case {
 
 TEST_F(mouse_events, a_move_with_unseen_button_changes_is_resynchronised) {
   const mismatch_case cases[] = {
-      {"left held, tracked up", 1, 0, 1, {4, 2}, 1},
-      {"left up, tracked down", 0, 1, 0, {4, 4}, 0},
-      {"right held, tracked up", 2, 0, 2, {16, 8}, 2},
-      {"middle up, tracked down", 0, 4, 0, {64, 64}, 0},
+      {"left held, tracked up", 1, 0, 1, {MOUSE_EV_RELEASE_LEFT, MOUSE_EV_PRESS_LEFT}, 1},
+      {"left up, tracked down", 0, 1, 0, {MOUSE_EV_RELEASE_LEFT, MOUSE_EV_RELEASE_LEFT}, 0},
+      {"right held, tracked up", 2, 0, 2, {MOUSE_EV_RELEASE_RIGHT, MOUSE_EV_PRESS_RIGHT}, 2},
+      {"middle up, tracked down", 0, 4, 0, {MOUSE_EV_RELEASE_MIDDLE, MOUSE_EV_RELEASE_MIDDLE}, 0},
       // Two buttons differ: the move stays a move, each button is then reported.
-      {"left and right held", 3, 0, 3, {1, 1 | 2 | 8}, 3},
+      {"left and right held",
+       3,
+       0,
+       3,
+       {MOUSE_EV_MOVED, MOUSE_EV_MOVED | MOUSE_EV_PRESS_LEFT | MOUSE_EV_PRESS_RIGHT},
+       3},
   };
   for (const mismatch_case& c : cases) {
     SCOPED_TRACE(c.name);
     give_driver(nullptr, 0);  // let the driver take the state unseen
     pc::mouse_driver_deliver(100, 100, c.driver_buttons);
-    mouse_defevent(1, 127, slot1);
+    mouse_defevent(1, MOUSE_EV_ALL, slot1);
     mouse_handler.tracked = c.tracked;
     calls.clear();
-    mouse_event_handler(1, uint16_t(c.state), 101, 100);
+    mouse_event_handler(MOUSE_EV_MOVED, uint16_t(c.state), 101, 100);
     std::vector<int16_t> events;
     for (const call& k : calls) {
       events.push_back(k.event);
@@ -149,32 +159,33 @@ TEST_F(mouse_events, a_move_with_unseen_button_changes_is_resynchronised) {
 }
 
 TEST_F(mouse_events, a_nested_press_is_reported_by_the_outer_call) {
-  mouse_defevent(1, 127, slot1);
+  mouse_defevent(1, MOUSE_EV_ALL, slot1);
   during_slot1 = [] {
     pc::mouse_driver_deliver(319, 239, 1 | 2);  // the right button goes down meanwhile
     EXPECT_EQ(calls.size(), 1u) << "the nested call must not dispatch";
   };
   post(319, 239, 1);
-  EXPECT_THAT(calls, testing::ElementsAre(call{1, 2, 1, 319, 239}, call{1, 8, 3, 319, 239}));
+  EXPECT_THAT(calls, testing::ElementsAre(call{1, MOUSE_EV_PRESS_LEFT, 1, 319, 239},
+                                          call{1, MOUSE_EV_PRESS_RIGHT, 3, 319, 239}));
   EXPECT_EQ(mouse_handler.tracked, 3);
   EXPECT_EQ(mouse_handler.nesting, 0);
 }
 
 TEST_F(mouse_events, a_later_defevent_keeps_the_routine_before_the_toolkit) {
   give_driver(previous_routine, 0x1F);
-  mouse_defevent(1, 127, slot1);
-  mouse_defevent(1, 127, slot1);  // a second button_init
-  mouse_defevent(5, 127, slot0);  // no such slot: installs only
+  mouse_defevent(1, MOUSE_EV_ALL, slot1);
+  mouse_defevent(1, MOUSE_EV_ALL, slot1);  // a second button_init
+  mouse_defevent(5, MOUSE_EV_ALL, slot0);  // no such slot: installs only
   int16_t mask = 0;
   EXPECT_EQ(driver_routine(&mask), mouse_event_handler);
-  EXPECT_EQ(mask, 127);
+  EXPECT_EQ(mask, MOUSE_EV_ALL);
   EXPECT_EQ(mouse_handler.slots[0].routine, nullptr);
 
   mouse_restore_handler();
   EXPECT_EQ(driver_routine(&mask), previous_routine);
   EXPECT_EQ(mask, 0x1F);
   post(319, 239, 1);
-  EXPECT_THAT(previous_calls, testing::ElementsAre(call{-1, 2, 1, 319, 239}));
+  EXPECT_THAT(previous_calls, testing::ElementsAre(call{-1, MOUSE_EV_PRESS_LEFT, 1, 319, 239}));
   EXPECT_TRUE(calls.empty());
 }
 
@@ -204,7 +215,7 @@ TEST(mouse_ctrlbreak, ends_with_its_message_after_giving_the_driver_back) {
     mouse_init();
     pc::rt_atexit(check_before_driver_reset);
     give_driver(previous_routine, 0x1F);
-    mouse_defevent(1, 127, slot1);
+    mouse_defevent(1, MOUSE_EV_ALL, slot1);
     pc::headless_post_ctrl_break();
     pc::safe_point();
   };

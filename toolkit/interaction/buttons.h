@@ -12,7 +12,7 @@
 
 #include <cstdint>
 
-struct pointer_shape;
+#include "toolkit/interaction/mouse.h"
 
 using button_callback = int16_t (*)(int16_t handle, int16_t code);
 
@@ -57,6 +57,16 @@ constexpr int16_t BUTTON_EV_DOWN = 256;
 constexpr int16_t BUTTON_EV_UP = 512;
 constexpr int16_t BUTTON_EV_CLICK_LEFT = 1024;
 constexpr int16_t BUTTON_EV_OVERFLOW = 2048;
+// A mouse button going down or up over a button comes as the driver's event
+// bit; the end of a click as that of its release, times 256.
+constexpr int16_t BUTTON_EV_PRESS_LEFT = MOUSE_EV_PRESS_LEFT;
+constexpr int16_t BUTTON_EV_RELEASE_LEFT = MOUSE_EV_RELEASE_LEFT;
+constexpr int16_t BUTTON_EV_PRESS_RIGHT = MOUSE_EV_PRESS_RIGHT;
+constexpr int16_t BUTTON_EV_RELEASE_RIGHT = MOUSE_EV_RELEASE_RIGHT;
+constexpr int16_t BUTTON_EV_CLICK_RIGHT = MOUSE_EV_RELEASE_RIGHT * 256;
+constexpr int16_t BUTTON_EV_PRESS_MIDDLE = MOUSE_EV_PRESS_MIDDLE;
+constexpr int16_t BUTTON_EV_RELEASE_MIDDLE = MOUSE_EV_RELEASE_MIDDLE;
+constexpr int16_t BUTTON_EV_CLICK_MIDDLE = MOUSE_EV_RELEASE_MIDDLE * 256;
 
 // --- table and drawing ----------------------------------------------------------
 

@@ -21,6 +21,17 @@ struct pointer_shape {
 
 extern const pointer_shape mouse_predefined_shapes[7];
 
+// The driver's event bits: the mask of mouse_defevent and the event a slot
+// routine is given.
+constexpr int16_t MOUSE_EV_MOVED = 0x01;
+constexpr int16_t MOUSE_EV_PRESS_LEFT = 0x02;
+constexpr int16_t MOUSE_EV_RELEASE_LEFT = 0x04;
+constexpr int16_t MOUSE_EV_PRESS_RIGHT = 0x08;
+constexpr int16_t MOUSE_EV_RELEASE_RIGHT = 0x10;
+constexpr int16_t MOUSE_EV_PRESS_MIDDLE = 0x20;
+constexpr int16_t MOUSE_EV_RELEASE_MIDDLE = 0x40;
+constexpr int16_t MOUSE_EV_ALL = 0x7F;
+
 using mouse_slot_routine = void (*)(int16_t event, int16_t state, int16_t x, int16_t y);
 
 int16_t mouse_init();
