@@ -8,7 +8,7 @@
 //   apparatus.cpp      draw_apparatus
 //   wave_scenes.cpp    scene_plane_waves, scene_huygens, scene_interference, zoom_frame
 //   intensity_scene.cpp scene_intensity and the intensity axis
-//   script.cpp         the panel texts, lesson_prepare, lesson_run
+//   script.cpp         the panel texts, scene_viewport, lesson_prepare, lesson_run
 #pragma once
 
 #include <cstdint>
@@ -27,6 +27,11 @@ int16_t show_panel(float left, float top, float right, float bottom, const char*
                    scene_callback callback);
 
 void draw_apparatus();
+
+// The scenes' viewport: the top 440 rows, above the bottom strip with the
+// "EXIT" button.
+constexpr int16_t SCENE_BOTTOM_ROW = 439;
+void scene_viewport();
 
 // The wave scenes' running state, kept from call to call of their callbacks.
 struct wave_state {

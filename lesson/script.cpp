@@ -53,12 +53,11 @@ const char* const panel_texts_4[] = {"INTENSIT\x8ET",
 const char credit_line_1[] = "Beugung monochromatischen Lichts am Spalt";
 const char credit_line_2[] = "Nachbau der DOS-Lektion mit TARVELIN 3.73";
 
+void scene_viewport() { gviewport(0, 0, 639, SCENE_BOTTOM_ROW); }
+
 namespace {
 
 constexpr uint8_t KEY_ESC = 27;
-
-// The top 440 rows; the bottom strip keeps the "EXIT" button.
-void scene_viewport() { gviewport(0, 0, 639, 439); }
 
 // Both lesson buttons: light grey face, dark grey shadow, raised by one
 // pixel on white, left mouse button only, the hand pointer.

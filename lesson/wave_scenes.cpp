@@ -21,9 +21,6 @@ void vertical_line(float x, float y0, float y1) {
   gdraw(x, y1);
 }
 
-// The scene viewport without its bottom strip, where the "EXIT" button lives.
-void scene_viewport() { gviewport(0, 0, 639, 439); }
-
 }  // namespace
 
 int16_t scene_plane_waves() {
@@ -64,7 +61,7 @@ int16_t scene_huygens() {
   }
   if (m >= 40 && m < HUYGENS_DONE) {
     // Below world y = 5 only, away from the panel above the slit.
-    gviewport(0, _gdevy(5), 639, 439);
+    gviewport(0, _gdevy(5), 639, SCENE_BOTTOM_ROW);
     gthick(0);
     gcolor(WAVE);
     garc(0, float(2 * waves.huygens_source - 4), -45, 45, radius);
@@ -77,7 +74,7 @@ int16_t scene_huygens() {
 int16_t scene_interference() {
   if (waves.arc_count > 80) return 0;
   // Left of the observation screen at column 327, and off the panel.
-  gviewport(0, 0, 325, 439);
+  gviewport(0, 0, 325, SCENE_BOTTOM_ROW);
   gcolor(WAVE);
   gthick(1);
   const int16_t n = waves.arc_count;
