@@ -43,6 +43,9 @@ beugung_test_binary(pictures 1 test_support_platform PNG::PNG GIF::GIF)
 beugung_test_binary(graphics 2 test_support_graphics)
 beugung_test_binary(interaction 3 test_support_interaction)
 beugung_test_binary(lesson 4 test_support_lesson PNG::PNG)
+# The explorer stands on the interaction toolkit: that layer's resets. Its
+# library is defined later, in explorer/, which a link by name allows.
+beugung_test_binary(explorer 3 test_support_interaction explorer)
 
 # The lesson's tests start the recorder and the window program themselves,
 # and read the recorder's pictures back with the image libraries' decoders.
