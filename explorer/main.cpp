@@ -1,11 +1,20 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The beugung-explorer program: the explorer in a window on the real clock.
+// The beugung-explorer program: the explorer in a window on the real clock,
+// or on a page in the browser build.
 #include "explorer/explorer.h"
-#include "platform/display_window.h"
 #include "platform/runtime.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/display_browser.h"
+#else
+#include "platform/display_window.h"
+#endif
 
 int main(int argc, char** argv) {
+#ifdef __EMSCRIPTEN__
+  pc::platform_use_browser_display("Beugung \u2013 Experimentierfeld");
+#else
   pc::platform_use_window_display("Beugung \u2013 Experimentierfeld");
+#endif
   // A normal end leaves through the run-time exit as every other end does:
   // a page learns the status only from a real exit, not from a main that
   // returns after it has waited.

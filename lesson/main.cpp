@@ -1,11 +1,20 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The beugung program: the lesson in a window on the real clock.
+// The beugung program: the lesson in a window on the real clock, or on a
+// page in the browser build.
 #include "lesson/lesson.h"
-#include "platform/display_window.h"
 #include "platform/runtime.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/display_browser.h"
+#else
+#include "platform/display_window.h"
+#endif
 
 int main(int argc, char** argv) {
+#ifdef __EMSCRIPTEN__
+  pc::platform_use_browser_display("Beugung am Spalt");
+#else
   pc::platform_use_window_display("Beugung am Spalt");
+#endif
   // A normal end leaves through the run-time exit as every other end does,
   // so that each platform hands the status on the same way.
   pc::rt_exit(lesson_main(argc, argv));

@@ -19,6 +19,7 @@ constexpr uint64_t REFRESH_NS = 1000000000u / 60;
 
 struct display_core_state {
   const display_backend* backend = &display_headless;  // where the screen goes
+  const display_host* host = &display_headless_host;   // told of setting and focus; null none
   bool open = false;                                   // between display_open and display_close
   display_rect changed[MAX_CHANGED] = {};  // screen pixels changed since the last present
   int changed_count = 0;                   // entries of changed in use
@@ -71,6 +72,8 @@ void display_use(const display_backend* backend) {
 
 const display_backend* display_current() { return core.backend; }
 
+void display_use_host(const display_host* host) { core.host = host; }
+
 bool display_open(char* why, size_t why_size) {
   if (why_size > 0) why[0] = '\0';
   if (core.open) return true;
@@ -94,13 +97,13 @@ void display_close() {
 bool display_is_open() { return core.open; }
 
 void display_offer_setting(const char* words) {
-  const display_backend* b = display_current();
-  if (core.open && b->offer_setting != nullptr) b->offer_setting(words);
+  if (core.open && core.host != nullptr && core.host->offer_setting != nullptr)
+    core.host->offer_setting(words);
 }
 
 void display_focus_edges(bool at_first, bool at_last) {
-  const display_backend* b = display_current();
-  if (core.open && b->focus_edges != nullptr) b->focus_edges(at_first, at_last);
+  if (core.open && core.host != nullptr && core.host->focus_edges != nullptr)
+    core.host->focus_edges(at_first, at_last);
 }
 
 void display_mark(int16_t x0, int16_t y0, int16_t x1, int16_t y1) {
@@ -151,18 +154,8 @@ void display_wait_until(uint64_t deadline_ns) {
   if (core.open) {
     core.backend->wait_until(deadline_ns);
   } else {
-    // A closed display brings no input, but what it has scheduled still falls due.
-    time_sleep_until(std::min(deadline_ns, display_next_scheduled_ns()));
+    time_sleep_until(deadline_ns);
   }
-}
-
-uint64_t display_next_scheduled_ns() {
-  return core.backend->next_scheduled_ns != nullptr ? core.backend->next_scheduled_ns()
-                                                    : UINT64_MAX;
-}
-
-void display_run_due_actions() {
-  if (core.backend->run_due_actions != nullptr) core.backend->run_due_actions();
 }
 
 void display_warp(int16_t x, int16_t y) {

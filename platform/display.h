@@ -40,6 +40,9 @@ struct input_event {
   int16_t x, y;     // mouse: screen pixel
 };
 
+// A display is only what differs between a window, a page and memory: the
+// scripted input and actions of a run live in the event-time layer
+// (interrupts.h), the page's own hooks in the host record below.
 struct display_backend {
   const char* name;
   // Opens the display; on failure writes the cause into why and returns false.
@@ -55,34 +58,37 @@ struct display_backend {
   void (*wait_until)(uint64_t deadline_ns);
   // Moves the system pointer (window backends); may be null.
   void (*warp)(int16_t x, int16_t y);
-  // The earliest input or action the backend holds for a later time of the
-  // time source (UINT64_MAX when none); the platform's waits end there. May
-  // be null: nothing is ever scheduled.
-  uint64_t (*next_scheduled_ns)();
   // A request to terminate the program (SIGTERM) counts as closing this
   // display while it is open: a person's window, not a scripted run.
   bool terminate_closes;
-  // Runs the scheduled actions (not input) whose time has come, for time
-  // that passed without a safe point; may be null: nothing is ever scheduled.
-  void (*run_due_actions)();
+};
+
+// What a display's surroundings may take from the program beyond the
+// picture: a page offers a link and lets the focus leave the picture. Either
+// hook may be null.
+struct display_host {
   // What the program shows, as the words a new start takes to show it again
-  // (NAME=VALUE, separated by '&'); a page offers them as a link. May be null.
+  // (NAME=VALUE, separated by '&'); a page offers them as a link.
   void (*offer_setting)(const char* words);
   // Whether the program's keyboard focus stands on its first or its last
   // control: there Shift+Tab or Tab may leave the program's picture for the
-  // rest of a page, as they leave any group of controls. May be null.
+  // rest of a page, as they leave any group of controls.
   void (*focus_edges)(bool at_first, bool at_last);
 };
 
 // Chooses the backend that initgraph opens; the default is the headless one.
 void display_use(const display_backend* backend);
 const display_backend* display_current();
+// Chooses the host told of the program's setting and focus (null: none); the
+// platform_use_*_display calls choose it with the display. The default is the
+// headless one.
+void display_use_host(const display_host* host);
 
 // Called by initgraph and closegraph.
 bool display_open(char* why, size_t why_size);
 void display_close();
 bool display_is_open();
-// Hands the words to the backend's offer_setting, where it has one.
+// Hands the words to the host's offer_setting while the display is open.
 void display_offer_setting(const char* words);
 void display_focus_edges(bool at_first, bool at_last);
 
@@ -99,18 +105,19 @@ void display_present_if_due();
 // The time at which a present is due (UINT64_MAX when nothing is waiting).
 uint64_t display_present_due_ns();
 
-// Input and waiting, through the backend.
+// Input and waiting, through the backend. A closed display brings no input;
+// waiting on it lets the time source sleep.
 bool display_next_input(input_event* event);
 void display_wait_until(uint64_t deadline_ns);
-uint64_t display_next_scheduled_ns();
-void display_run_due_actions();
 void display_warp(int16_t x, int16_t y);
 
-// The headless backend (the window backend has a header of its own).
+// The headless backend (the window and the page have headers of their own).
 extern const display_backend display_headless;
+// It keeps the words last offered (headless_offered_setting).
+extern const display_host display_headless_host;
 
-// Switches the whole platform to the headless display and the virtual clock
-// (the default).
+// Switches the whole platform to the headless display, its host that keeps
+// the offered words, and the virtual clock (the default).
 void platform_use_headless_display();
 
 }  // namespace pc

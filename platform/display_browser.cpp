@@ -21,8 +21,7 @@
 #include <cstring>
 
 #include "platform/adapter.h"
-#include "platform/display.h"
-#include "platform/display_window.h"
+#include "platform/display_browser.h"
 #include "platform/time_source.h"
 #include "platform/window_frame.h"
 
@@ -145,6 +144,19 @@ void browser_wait_until(uint64_t deadline_ns) {
   page_wait(double(deadline_ns - now) / 1e6);
 }
 
+void browser_offer_setting(const char* words) { page_offer_setting(words); }
+
+void browser_focus_edges(bool at_first, bool at_last) {
+  page_focus_edges(at_first ? 1 : 0, at_last ? 1 : 0);
+}
+
+// The page around the canvas: the link to what is shown, and the focus that
+// may leave the picture for the page's own controls.
+const display_host page_host = {
+    .offer_setting = browser_offer_setting,
+    .focus_edges = browser_focus_edges,
+};
+
 }  // namespace
 
 // What the page asks of the frame: it draws each put rectangle into the block
@@ -171,11 +183,6 @@ EMSCRIPTEN_KEEPALIVE int32_t browser_column(int32_t x) {
 EMSCRIPTEN_KEEPALIVE int32_t browser_row(int32_t y) { return window_frame_row(page.frame, y); }
 }
 
-static void browser_offer_setting(const char* words) { page_offer_setting(words); }
-static void browser_focus_edges(bool at_first, bool at_last) {
-  page_focus_edges(at_first ? 1 : 0, at_last ? 1 : 0);
-}
-
 // The browser has no window and cannot move the system pointer; the
 // toolkit's pointer follows the next pointer event. Closing the page ends
 // everything at once, so no request to terminate ever reaches the program.
@@ -187,18 +194,13 @@ const display_backend display_browser = {
     .next_input = browser_next_input,
     .wait_until = browser_wait_until,
     .warp = nullptr,
-    .next_scheduled_ns = nullptr,  // a person's input is never scheduled
     .terminate_closes = false,
-    .run_due_actions = nullptr,
-    .offer_setting = browser_offer_setting,
-    .focus_edges = browser_focus_edges,
 };
 
-// In the browser build the page stands where the window would, and shows
-// the program's title as its own.
-void platform_use_window_display(const char* title) {
+void platform_use_browser_display(const char* title) {
   page_title(title != nullptr ? title : "");
   display_use(&display_browser);
+  display_use_host(&page_host);
   time_use_virtual(false);
 }
 

@@ -683,11 +683,7 @@ const display_backend display_window = {
     .next_input = window_next_input,
     .wait_until = window_wait_until,
     .warp = window_warp,
-    .next_scheduled_ns = nullptr,  // a person's input is never scheduled
     .terminate_closes = true,
-    .run_due_actions = nullptr,
-    .offer_setting = nullptr,
-    .focus_edges = nullptr,
 };
 
 void platform_use_window_display(const char* text) {
@@ -701,6 +697,7 @@ void platform_use_window_display(const char* text) {
   std::memcpy(title, from, n);
   title[n] = '\0';
   display_use(&display_window);
+  display_use_host(nullptr);  // a window stands alone
   time_use_virtual(false);
 }
 

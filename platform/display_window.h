@@ -10,8 +10,7 @@ namespace pc {
 extern const display_backend display_window;
 
 // Switches the whole platform to the window display and the real clock. The
-// window shows title (UTF-8, copied) in its frame. The browser build defines
-// it in display_browser.cpp, for the page.
+// window shows title (UTF-8, copied) in its frame.
 void platform_use_window_display(const char* title);
 
 }  // namespace pc

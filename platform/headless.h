@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The headless display: the framebuffer stays in memory for tests and for the
-// recorder. Input is posted by a test or scheduled on the time line; so are
-// actions such as screenshots, which run at their exact virtual time.
+// recorder. Input is posted by a test or scheduled on the time line of the
+// event-time layer (interrupts.h); so are actions such as screenshots, which
+// run at their exact virtual time.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
 #include "platform/display.h"
+#include "platform/interrupts.h"
 
 namespace pc {
 
@@ -21,7 +23,7 @@ void headless_post_ctrl_break();
 // the order in which they were scheduled.
 void headless_at_mouse(uint64_t t_ns, int16_t x, int16_t y, uint8_t buttons);
 void headless_at_key(uint64_t t_ns, uint8_t code);
-using headless_action = void (*)(void* context);
+using headless_action = platform_action;
 void headless_at(uint64_t t_ns, headless_action action, void* context);
 
 // Called after every present with the changed rectangles (the recorder's GIF).

@@ -2,6 +2,7 @@
 #include "platform/interrupts.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/display.h"
 #include "platform/mouse_driver.h"
@@ -27,9 +28,62 @@ struct interrupt_state {
 
 interrupt_state irq;
 
+enum class item_kind : uint8_t { input, action };
+
+struct scheduled_item {
+  uint64_t t_ns = 0;                  // due time, nanoseconds of the time source
+  uint64_t order = 0;                 // keeps items of equal time in the order they were scheduled
+  item_kind kind = item_kind::input;  // delivered as input, or run as an action
+  input_event input = {};             // the event an input item delivers
+  platform_action action = nullptr;   // what an action item runs; null for input
+  void* context = nullptr;            // passed back to the action
+};
+
+struct schedule_state {
+  std::vector<scheduled_item> timeline;  // sorted by (t_ns, order)
+  uint64_t next_order = 0;               // order of the next item scheduled, ties kept in order
+};
+
+schedule_state script;
+
+void schedule(scheduled_item item) {
+  item.order = script.next_order++;
+  const auto at = std::upper_bound(script.timeline.begin(), script.timeline.end(), item,
+                                   [](const scheduled_item& a, const scheduled_item& b) {
+                                     return a.t_ns != b.t_ns ? a.t_ns < b.t_ns : a.order < b.order;
+                                   });
+  script.timeline.insert(at, item);
+}
+
+bool front_due() {
+  return !script.timeline.empty() && script.timeline.front().t_ns <= time_now_ns();
+}
+
+// Runs due actions up to the first due input; true if an input is due next.
+// A due input stops them: what comes after it waits for its delivery.
+bool run_actions_before_input() {
+  while (front_due()) {
+    if (script.timeline.front().kind == item_kind::input) return true;
+    const scheduled_item item = script.timeline.front();
+    script.timeline.erase(script.timeline.begin());
+    item.action(item.context);
+  }
+  return false;
+}
+
+// Scripted input first, then the display's own.
+bool next_input(input_event* event) {
+  if (run_actions_before_input()) {
+    *event = script.timeline.front().input;
+    script.timeline.erase(script.timeline.begin());
+    return true;
+  }
+  return display_next_input(event);
+}
+
 void deliver_input() {
   input_event event{};
-  while (display_next_input(&event)) {
+  while (next_input(&event)) {
     ++irq.arrivals;
     switch (event.kind) {
       case input_kind::mouse:
@@ -96,7 +150,7 @@ void safe_point() {
   // What runs here runs "at interrupt time": it is not interrupted itself.
   irq.delivering = true;
   rt_service_terminate();
-  deliver_input();  // a scripted display also runs its scheduled actions, in time order
+  deliver_input();  // and the scheduled actions, in time order
   if (pc_timer_service()) ++irq.arrivals;
   rt_service_ctrlbreak();
   display_present_if_due();
@@ -106,7 +160,19 @@ void safe_point() {
 bool platform_at_interrupt_time() { return irq.delivering; }
 
 uint64_t platform_next_due_ns() {
-  return std::min({pc_timer_next_due_ns(), display_present_due_ns(), display_next_scheduled_ns()});
+  return std::min({pc_timer_next_due_ns(), display_present_due_ns(), platform_next_scheduled_ns()});
+}
+
+void platform_at_input(uint64_t t_ns, const input_event& event) {
+  schedule({.t_ns = t_ns, .kind = item_kind::input, .input = event});
+}
+
+void platform_at_action(uint64_t t_ns, platform_action action, void* context) {
+  schedule({.t_ns = t_ns, .kind = item_kind::action, .action = action, .context = context});
+}
+
+uint64_t platform_next_scheduled_ns() {
+  return script.timeline.empty() ? UINT64_MAX : script.timeline.front().t_ns;
 }
 
 void platform_block_until(uint64_t deadline_ns) {
@@ -120,7 +186,7 @@ void platform_block_until(uint64_t deadline_ns) {
 void platform_busy_until(uint64_t t_ns) {
   if (!time_is_virtual() || t_ns <= time_now_ns()) return;
   time_advance_to(t_ns);
-  display_run_due_actions();
+  run_actions_before_input();
 }
 
 void wait_for_interrupt() {
@@ -142,6 +208,10 @@ void platform_activity() {
   if (!irq.delivering) irq.empty_polls = 0;
 }
 
-void interrupts_reset() { irq = {}; }
+void interrupts_reset() {
+  irq = {};
+  script.timeline.clear();
+  script.next_order = 0;
+}
 
 }  // namespace pc

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+#include "platform/display.h"
+
 namespace pc {
 
 // cli and sti: a counter; while it is above zero, safe points deliver nothing.
@@ -28,7 +30,7 @@ void safe_point();
 bool platform_at_interrupt_time();
 
 // For busy-wait loops: blocks until the next interrupt is due (input, the
-// clock interrupt, what the display has scheduled) and delivers it.
+// clock interrupt, what is scheduled) and delivers it.
 void wait_for_interrupt();
 
 // Blocks until input arrives or deadline_ns, keeping every due interrupt on
@@ -36,8 +38,20 @@ void wait_for_interrupt();
 void platform_block_until(uint64_t deadline_ns);
 
 // The earliest time something other than input falls due (the clock
-// interrupt, a present, what the display has scheduled); UINT64_MAX for none.
+// interrupt, a present, what is scheduled); UINT64_MAX for none.
 uint64_t platform_next_due_ns();
+
+// The time line of a scripted run (tests, the recorder), under any display:
+// input and actions at a time of the time source. Items with equal times
+// keep the order in which they were scheduled. Due input is delivered at a
+// safe point before what the display brings; an action runs at a safe point
+// or when a busy main line passes its moment, but never ahead of input due
+// before it. Waits end at the next item.
+void platform_at_input(uint64_t t_ns, const input_event& event);
+using platform_action = void (*)(void* context);
+void platform_at_action(uint64_t t_ns, platform_action action, void* context);
+// The earliest item not yet taken (UINT64_MAX when none).
+uint64_t platform_next_scheduled_ns();
 
 // The main line is busy without a safe point (a port access, a BIOS call)
 // until t_ns. On the virtual clock time moves there, and scheduled observers

@@ -12,9 +12,9 @@ void pc_timer_reset();      // the interval timer, its vector and the BIOS tick 
 void rt_keyboard_reset();   // the waiting keys, the Ctrl-Break handler and its pending break
 void time_reset();          // the time source, again at 0
 void mouse_driver_reset();  // the mouse driver, as after its own reset
-void interrupts_reset();    // interrupts enabled, no streak of idle polls
+void interrupts_reset();    // interrupts enabled, no streak of idle polls, nothing scheduled
 void display_reset();       // the display closed, no changed rectangles, the pointer forgotten
-void headless_reset();      // the headless display: nothing queued or scheduled, counts at 0
+void headless_reset();      // the headless display: no listener, no words offered, counts at 0
 
 // Number of presents, and of waits that let time pass, since the last
 // headless_reset.
