@@ -1,16 +1,13 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Filled areas: bars, polygons and the flood fill.
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstring>
 #include <vector>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "platform/adapter_internal.h"
 #include "platform/display.h"
+#include "platform/fill_kernels.h"
 
 namespace pc {
 
@@ -111,83 +108,9 @@ void fillpoly(int16_t count, const int16_t* points) {
 
 namespace {
 
-constexpr uint64_t ONES = 0x0101010101010101u;
-constexpr uint64_t LOW7 = 0x7F7F7F7F7F7F7F7Fu;
-
-uint64_t load8(const uint8_t* p) {
-  uint64_t v;
-  std::memcpy(&v, p, 8);
-  return v;
-}
-
-// 0x80 in each byte of v that is 0, exactly (no borrow between bytes).
-uint64_t zero_bytes(uint64_t v) { return ~(((v & LOW7) + LOW7) | v | LOW7); }
-
-// The top bit of a pixel byte, free since colours take four bits: the flood
-// fill marks the pixels it has reached with it and fills them when it knows
-// them all, so the map needs no memory of its own and no clearing.
-constexpr uint8_t REACHED = 0x80;
-
-// The flood fill's view of one row: a pixel is open while it is not the
-// border colour and the fill has not reached it yet.
-struct fill_row {
-  const uint8_t* pixels;
-  uint64_t wall;  // the border colour in every byte
-
-  // 0x80 in each byte of the eight pixels from x that are not open.
-  uint64_t blocked8(int x) const {
-    const uint64_t v = load8(pixels + x);
-    return zero_bytes(v ^ wall) | (v & ONES * REACHED);
-  }
-  // One bit a pixel for the sixteen pixels from x, the first in bit 0: those not open.
-  uint32_t blocked16(int x) const {
-#if defined(__SSE2__)
-    // The border colour compares to 0xFF and a reached pixel has its top bit:
-    // the top bits say it all.
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + x));
-    return uint32_t(
-        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(char(wall))), v)));
-#else
-    constexpr uint64_t GATHER = 0x0102040810204080u;  // byte j's bit 0 to bit 56 + j
-    return uint32_t((blocked8(x) >> 7) * GATHER >> 56) |
-           uint32_t((blocked8(x + 8) >> 7) * GATHER >> 56) << 8;
-#endif
-  }
-  bool open(int x) const { return pixels[x] != uint8_t(wall) && !(pixels[x] & REACHED); }
-
-  // The first x in from..to whose openness is `want`; to + 1 when none.
-  int find(int from, int to, bool want) const {
-    int x = from;
-    for (; x + 15 <= to; x += 16) {
-      const uint32_t hit = want ? ~blocked16(x) & 0xFFFF : blocked16(x);
-      if (hit != 0) return x + std::countr_zero(hit);
-    }
-    for (; x + 7 <= to; x += 8) {
-      const uint64_t hit = want ? ~blocked8(x) & (ONES << 7) : blocked8(x);
-      if (hit != 0) return x + std::countr_zero(hit) / 8;
-    }
-    while (x <= to && open(x) != want) ++x;
-    return x;
-  }
-  // The last x in from..to (from >= to) going left whose openness is `want`; to - 1 when none.
-  int find_left(int from, int to, bool want) const {
-    int x = from;
-    for (; x - 15 >= to; x -= 16) {
-      const uint32_t hit = want ? ~blocked16(x - 15) & 0xFFFF : blocked16(x - 15);
-      if (hit != 0) return x - std::countl_zero(hit << 16);
-    }
-    for (; x - 7 >= to; x -= 8) {
-      const uint64_t hit = want ? ~blocked8(x - 7) & (ONES << 7) : blocked8(x - 7);
-      if (hit != 0) return x - std::countl_zero(hit) / 8;
-    }
-    while (x >= to && open(x) != want) --x;
-    return x;
-  }
-};
-
 // A plain loop, which the compiler turns into the widest stores there are.
 void mark_reached(uint8_t* row, int x0, int x1) {
-  for (int x = x0; x <= x1; ++x) row[x] |= REACHED;
+  for (int x = x0; x <= x1; ++x) row[x] |= FILL_REACHED;
 }
 
 struct fill_span {
@@ -207,11 +130,11 @@ std::vector<fill_seed> seeds;  // pixels whose spans are still to fill
 // A seed for every run of open pixels of row ny within from..to, found
 // beside the span y, x0..x1.
 void push_runs(const fill_row& n, int from, int to, int ny, int y, int x0, int x1) {
-  for (int px = n.find(from, to, true); px <= to;) {
-    const int end = n.find(px, to, false);
+  for (int px = fill_find(n, from, to, true); px <= to;) {
+    const int end = fill_find(n, px, to, false);
     seeds.push_back(
         {int16_t(px), int16_t(end - 1), int16_t(ny), int16_t(y), int16_t(x0), int16_t(x1)});
-    px = n.find(end, to, true);
+    px = fill_find(n, end, to, true);
   }
 }
 
@@ -228,7 +151,7 @@ void floodfill(int16_t x, int16_t y, int16_t border) {
   const uint8_t wall = uint8_t(border & 0x0F);
   if (adapter_fb[sy][sx] == wall) return;
 
-  auto row = [&](int ry) { return fill_row{adapter_fb[ry], ONES * wall}; };
+  auto row = [&](int ry) { return fill_row_of(adapter_fb[ry], wall); };
   filled.clear();
   seeds.clear();
   seeds.push_back({int16_t(sx), int16_t(sx), int16_t(sy), -1, 0, -1});
@@ -237,9 +160,9 @@ void floodfill(int16_t x, int16_t y, int16_t border) {
     const fill_seed s = seeds.back();
     seeds.pop_back();
     const fill_row r = row(s.y);
-    if (!r.open(s.x)) continue;
-    const int left = r.find_left(s.x, clip.x0, false) + 1;
-    const int right = r.find(s.x_last, clip.x1, false) - 1;
+    if (!fill_open(r, s.x)) continue;
+    const int left = fill_find_left(r, s.x, clip.x0, false) + 1;
+    const int right = fill_find(r, s.x_last, clip.x1, false) - 1;
     mark_reached(adapter_fb[s.y], left, right);
     filled.push_back({s.y, int16_t(left), int16_t(right)});
     bx0 = std::min(bx0, left);

@@ -14,11 +14,15 @@
 // unchanged stretches, much alike from row to row. Following the table a
 // pixel at a time waits on each load before the next; a memo of where eight
 // pixels lead from a code takes them in one look-up instead.
+//
+// gif_lzw_plain.cpp codes pixel by pixel; this coder must give its bytes.
 #include "platform/gif_lzw.h"
 
-#include <bit>
+#include <algorithm>
 #include <cstring>
 #include <memory>
+
+#include "platform/gif_kernels.h"
 
 namespace pc {
 
@@ -131,18 +135,6 @@ struct lzw_coder {
   }
 };
 
-size_t run_length(const uint8_t* p, size_t n, uint8_t pixel) {
-  const uint64_t all = 0x0101010101010101u * pixel;
-  size_t k = 0;
-  for (; k + 8 <= n; k += 8) {
-    uint64_t word;
-    std::memcpy(&word, p + k, 8);
-    if (word != all) return k + size_t(std::countr_zero(word ^ all) / 8);
-  }
-  while (k < n && p[k] == pixel) ++k;
-  return k;
-}
-
 // Follows the table from *w over the pixels from p on as far as it has
 // strings, leaving in *w the longest string matched; returns where it ended.
 const uint8_t* walk(const uint8_t* p, const uint8_t* const stop, uint32_t* w) {
@@ -205,7 +197,7 @@ void gif_lzw_encode(const uint8_t* pixels, size_t count, std::vector<uint8_t>* o
       const uint8_t c = pixels[i];
       if (c == w_pixel) {
         uint16_t* codes = table.run_code[c];
-        size_t left = run_length(pixels + i, count - i, c);
+        size_t left = gif_run_length(pixels + i, count - i, c);
         for (;;) {
           const uint32_t grow = uint32_t(std::min<size_t>(z.longest_run[c] - w_run, left));
           w_run += grow;

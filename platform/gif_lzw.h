@@ -17,4 +17,7 @@ constexpr int GIF_LZW_PIXELS = 17;  // pixels are below this: the 16 colours and
 // one pixel cost per code, not per pixel.
 void gif_lzw_encode(const uint8_t* pixels, size_t count, std::vector<uint8_t>* out);
 
+// The same bytes, found the plain way: the table followed a pixel at a time.
+void gif_lzw_encode_plain(const uint8_t* pixels, size_t count, std::vector<uint8_t>* out);
+
 }  // namespace pc

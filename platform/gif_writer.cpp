@@ -5,16 +5,13 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <bit>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <vector>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "platform/adapter.h"
+#include "platform/gif_kernels.h"
 #include "platform/gif_lzw.h"
 #include "platform/gif_repeats.h"
 #include "platform/huge_buffer.h"
@@ -32,13 +29,12 @@ constexpr uint64_t MAX_DELAY_CS = 0xFFFF;
 constexpr uint64_t NS_PER_CS = 10000000;
 // Pixels a frame leaves as they were are written in this extra colour and
 // marked transparent: long runs of it compress to almost nothing.
-constexpr uint8_t UNCHANGED = ADAPTER_COLORS;
+constexpr uint8_t UNCHANGED = GIF_UNCHANGED;
 constexpr int MAP_SIZE = 1 << GIF_LZW_ROOT_BITS;  // the palette plus UNCHANGED
 static_assert(UNCHANGED < GIF_LZW_PIXELS, "the coder takes the colours and UNCHANGED");
 constexpr uint8_t NOT_SHOWN = 0xFF;  // before the first frame: no colour
-// Bytes after the last row of the pictures kept, so that sixteen pixels may be
-// compared from any pixel on.
-constexpr size_t SLACK = 16;
+// Bytes after the last row of the pictures kept, for the row kernels.
+constexpr size_t SLACK = GIF_ROW_SLACK;
 constexpr size_t PICTURE_BYTES = size_t(W) * H + SLACK;
 
 struct gif_state {
@@ -112,79 +108,6 @@ display_rect unite(const display_rect& a, const display_rect& b) {
   return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
 }
 
-uint64_t load8(const uint8_t* p) {
-  uint64_t v;
-  std::memcpy(&v, p, 8);
-  return v;
-}
-
-// One bit a pixel for sixteen pixels, the first in bit 0: where a and b agree.
-uint32_t equal16(const uint8_t* a, const uint8_t* b) {
-#if defined(__SSE2__)
-  const __m128i va = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a));
-  const __m128i vb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
-  return uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(va, vb)));
-#else
-  constexpr uint64_t LOW7 = 0x7F7F7F7F7F7F7F7Fu;
-  auto equal8 = [](uint64_t v) {
-    const uint64_t zero = ~(((v & LOW7) + LOW7) | v | LOW7);  // 0x80 in the equal bytes
-    return uint32_t((zero >> 7) * 0x0102040810204080u >> 56);
-  };
-  return equal8(load8(a) ^ load8(b)) | equal8(load8(a + 8) ^ load8(b + 8)) << 8;
-#endif
-}
-
-// The first and last columns in x0..x1 where rows a and b differ; false when none.
-bool row_differences(const uint8_t* a, const uint8_t* b, int x0, int x1, int* first, int* last) {
-  if (x1 - x0 < 16) {
-    // Most boxes are a line's narrow column: no setup for them.
-    int x = x0;
-    while (x <= x1 && a[x] == b[x]) ++x;
-    if (x > x1) return false;
-    *first = x;
-    int r = x1;
-    while (a[r] == b[r]) --r;
-    *last = r;
-    return true;
-  }
-  int x = x0;
-  for (; x + 16 <= x1 + 1; x += 16) {
-    const uint32_t same = equal16(a + x, b + x);
-    if (same != 0xFFFF) {
-      x += std::countr_one(same);
-      break;
-    }
-  }
-  for (; x + 8 <= x1 + 1; x += 8) {
-    const uint64_t d = load8(a + x) ^ load8(b + x);
-    if (d != 0) {
-      x += std::countr_zero(d) / 8;
-      break;
-    }
-  }
-  while (x <= x1 && a[x] == b[x]) ++x;
-  if (x > x1) return false;
-  *first = x;
-  int r = x1;
-  for (; r - 15 >= x; r -= 16) {
-    const uint32_t same = equal16(a + r - 15, b + r - 15);
-    if (same != 0xFFFF) {
-      r -= std::countl_one(same << 16);
-      break;
-    }
-  }
-  for (; r - 7 >= x; r -= 8) {
-    const uint64_t d = load8(a + r - 7) ^ load8(b + r - 7);
-    if (d != 0) {
-      r -= std::countl_zero(d) / 8;
-      break;
-    }
-  }
-  while (a[r] == b[r]) --r;
-  *last = r;
-  return true;
-}
-
 display_rect clipped(const display_rect& r) {
   return {std::max<int16_t>(r.x0, 0), std::max<int16_t>(r.y0, 0), std::min<int16_t>(r.x1, W - 1),
           std::min<int16_t>(r.y1, H - 1)};
@@ -252,7 +175,7 @@ bool narrow_to_changes(display_rect* b) {
     const uint8_t* c = g.base + y * W;
     int first, last;
     if (g.taken_x0[y] > g.taken_x1[y] ||
-        !row_differences(a, c, g.taken_x0[y], g.taken_x1[y], &first, &last)) {
+        !gif_row_differences(a, c, g.taken_x0[y], g.taken_x1[y], &first, &last)) {
       g.first[y] = 1;
       g.last[y] = 0;
       continue;
@@ -289,121 +212,6 @@ void put_image(const display_rect& box, const uint32_t* local_palette) {
   put_colors(local_palette);
 }
 
-// Eight bits as eight bytes of 0xFF or 0, the first bit in the first byte.
-constexpr auto BYTE_MASK = [] {
-  struct table {
-    uint64_t of[256];
-  } t{};
-  for (int b = 0; b < 256; ++b)
-    for (int j = 0; j < 8; ++j)
-      if (b & (1 << j)) t.of[b] |= uint64_t(0xFF) << (8 * j);
-  return t;
-}();
-
-// Pixels of a row equal to `pixel` from p on, at most n.
-int run_of(const uint8_t* p, int n, uint8_t pixel) {
-  const uint64_t all = 0x0101010101010101u * pixel;
-  int k = 0;
-  for (; k + 8 <= n; k += 8) {
-    const uint64_t d = load8(p + k) ^ all;
-    if (d != 0) return k + std::countr_zero(d) / 8;
-  }
-  while (k < n && p[k] == pixel) ++k;
-  return k;
-}
-
-// n UNCHANGED pixels at to, and up to STEP - 1 more after them.
-#if defined(__SSE2__)
-constexpr int STEP = 16;
-void fill_steps(uint8_t* to, int n) {
-  const __m128i v = _mm_set1_epi8(char(UNCHANGED));
-  for (int k = 0; k < n; k += STEP) _mm_storeu_si128(reinterpret_cast<__m128i*>(to + k), v);
-}
-// n pixels from `from` at to, and up to STEP - 1 more after them.
-void copy_steps(uint8_t* to, const uint8_t* from, int n) {
-  for (int k = 0; k < n; k += STEP)
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + k),
-                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + k)));
-}
-#else
-constexpr int STEP = 8;
-void fill_steps(uint8_t* to, int n) {
-  const uint64_t v = 0x0101010101010101u * UNCHANGED;
-  for (int k = 0; k < n; k += STEP) std::memcpy(to + k, &v, 8);
-}
-void copy_steps(uint8_t* to, const uint8_t* from, int n) {
-  for (int k = 0; k < n; k += STEP) std::memcpy(to + k, from + k, 8);
-}
-#endif
-static_assert(STEP <= SLACK, "steps past the last row stay in the slack");
-
-// Pixels from..end - 1 of a row as written (from >= 1); carry is 1 when the
-// pixel before from was written unchanged. The rule of mark_unchanged, taken
-// 64 pixels at a time: a pixel starts or goes on with a run of UNCHANGED, and
-// an addition carries along the runs.
-void mark_span(const uint8_t* shown, const uint8_t* base, int from, int end, uint64_t carry,
-               uint8_t* to) {
-  for (int x = from; x < end; x += 64) {
-    const int n = std::min(64, end - x);
-    uint64_t same = 0, repeats = 0;  // did not change; colour of the pixel before
-    int k = 0;
-    // Past `end` lie more pixels or SLACK: read, and then left out.
-    for (; k < n; k += 16) {
-      same |= uint64_t(equal16(shown + x + k, base + x + k)) << k;
-      repeats |= uint64_t(equal16(shown + x + k, shown + x + k - 1)) << k;
-    }
-    if (n < 64) same &= (uint64_t(1) << n) - 1;
-    const uint64_t starts = (same & ~repeats) | (same & carry);
-    const uint64_t written = same & (~(same + starts) | starts);
-    carry = written >> (n - 1) & 1;
-    // Whole steps, past `end` too: the caller writes those pixels afterwards,
-    // and the frame's pixels have SLACK after the last row.
-#if defined(__SSE2__)
-    const __m128i unchanged = _mm_set1_epi8(char(UNCHANGED));
-    for (k = 0; k < n; k += 16) {
-      const uint64_t bits = written >> k;
-      const __m128i m = _mm_set_epi64x(int64_t(BYTE_MASK.of[bits >> 8 & 0xFF]),
-                                       int64_t(BYTE_MASK.of[bits & 0xFF]));
-      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(shown + x + k));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(to + x + k),
-                       _mm_or_si128(_mm_andnot_si128(m, v), _mm_and_si128(m, unchanged)));
-    }
-#else
-    for (k = 0; k < n; k += 8) {
-      const uint64_t m = BYTE_MASK.of[written >> k & 0xFF];
-      const uint64_t v = (load8(shown + x + k) & ~m) | (0x0101010101010101u * UNCHANGED & m);
-      std::memcpy(to + x + k, &v, 8);
-    }
-#endif
-  }
-}
-
-// One row of a frame as written. An unchanged pixel may also be written in
-// its own colour; doing so where it continues the run of colour before it
-// gives longer runs. A pixel is thus written unchanged when it did not change
-// and either the one before it was written unchanged or differs in colour
-// (before the row counts as unchanged). So all before the row's first change
-// is UNCHANGED, and after its last change the run of that colour goes on,
-// then UNCHANGED to the end: only the pixels between need the rule.
-// first and last are the row's first and last change, first > last for none.
-// The row is written from left to right in whole steps that may run past
-// each part's end: the next part, the next row or SLACK takes what they
-// wrote there. A call per part would cost more than the parts, which are
-// mostly short.
-void mark_unchanged(const uint8_t* shown, const uint8_t* base, int w, int first, int last,
-                    uint8_t* to) {
-  if (first > last) {
-    fill_steps(to, w);
-    return;
-  }
-  fill_steps(to, first);
-  to[first] = shown[first];
-  mark_span(shown, base, first + 1, last + 1, 0, to);
-  const int run = last + 1 + run_of(shown + last + 1, w - last - 1, shown[last]);
-  copy_steps(to + last + 1, shown + last + 1, run - last - 1);
-  fill_steps(to + run, w - run);
-}
-
 void write_pending(uint64_t delay_cs) {
   // The box holds every pixel changed since the frame before; some may have
   // changed back. A frame whose pixels all came back still stands for its
@@ -424,8 +232,10 @@ void write_pending(uint64_t delay_cs) {
     } else if (!any) {
       *to = UNCHANGED;
     } else {
+      // An unchanged pixel may also be written in its own colour; doing so
+      // where it continues the run of colour before it gives longer runs.
       const int first = g.first[y], last = g.last[y];
-      mark_unchanged(shown + b.x0, base + b.x0, w, first - b.x0, last - b.x0, to);
+      gif_mark_row(shown + b.x0, base + b.x0, w, first - b.x0, last - b.x0, to);
       if (first <= last) std::memcpy(base + first, shown + first, size_t(last - first + 1));
     }
   }
