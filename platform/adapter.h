@@ -8,7 +8,8 @@
 //
 // Sections of the implementation:
 //   adapter_state.cpp   start-up, errors, viewport, attributes, the screen
-//   adapter_lines.cpp   line, lineto, rectangle, drawpoly, putpixel, ellipse
+//   adapter_lines.cpp   line, lineto, rectangle, drawpoly, putpixel
+//   adapter_arcs.cpp    ellipse
 //   adapter_fills.cpp   bar, bar3d, fillpoly, floodfill, cleardevice
 //   adapter_images.cpp  imagesize, getimage, putimage
 //   adapter_text.cpp    the 8 x 8 font, outtext, justification, sizes
