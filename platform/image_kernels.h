@@ -182,7 +182,8 @@ inline void image_get_row(const uint8_t* row, int x0, int first, int last, uint8
 
 inline void image_get_row_plain(const uint8_t* row, int x0, int first, int last, uint8_t* out,
                                 int plane_bytes) {
-  std::memset(out, 0, size_t(IMAGE_PLANES * plane_bytes));
+  // An empty row may come with no buffer at all.
+  if (plane_bytes > 0) std::memset(out, 0, size_t(IMAGE_PLANES * plane_bytes));
   for (int col = 0; col < 8 * plane_bytes; ++col) {
     const uint8_t pixel = col >= first && col <= last ? row[x0 + col] : 0;
     for (int p = 0; p < IMAGE_PLANES; ++p)
