@@ -23,6 +23,21 @@ constexpr uint8_t SCAN_SHIFT_TAB = 15, SCAN_HOME = 71, SCAN_UP = 72, SCAN_PAGE_U
                   SCAN_PAGE_DOWN = 81;
 constexpr int16_t LEFT_HELD = 1;  // the driver's bit of the left button
 
+// Up and down change the focused value, PageUp and PageDown in large steps,
+// Home and End to its ends; left and right move the angle, wherever the
+// focus is.
+constexpr int16_t FOCUSED_ROW = -2;
+struct scan_step {
+  uint8_t scan;
+  int16_t row, direction, size;
+};
+constexpr scan_step SCAN_STEPS[] = {
+    {SCAN_UP, FOCUSED_ROW, 1, STEP_SMALL},      {SCAN_DOWN, FOCUSED_ROW, -1, STEP_SMALL},
+    {SCAN_PAGE_UP, FOCUSED_ROW, 1, STEP_LARGE}, {SCAN_PAGE_DOWN, FOCUSED_ROW, -1, STEP_LARGE},
+    {SCAN_HOME, FOCUSED_ROW, -1, STEP_END},     {SCAN_END, FOCUSED_ROW, 1, STEP_END},
+    {SCAN_RIGHT, ROW_THETA, 1, STEP_SMALL},     {SCAN_LEFT, ROW_THETA, -1, STEP_SMALL},
+};
+
 // The focus ring 2 pixels outside a button must not touch its neighbour's.
 constexpr int16_t MINUS_LEFT = 189, PLUS_LEFT = 219, BUTTON_W = 24, BUTTON_H = 12;
 
@@ -64,14 +79,22 @@ bool wraps(int16_t by) {
 // A page lets Tab and Shift+Tab leave the picture where they would wrap round.
 void report_focus_edges() { pc::rt_focus_edges(wraps(-1), wraps(1)); }
 
-void move_focus(int16_t by) {
-  int16_t c = explorer.focus;
+// The next control Tab (by 1) or Shift+Tab (by -1) reaches from c.
+int16_t next_reachable(int16_t c, int16_t by) {
   do {
     c = int16_t((c + by + CONTROL_COUNT) % CONTROL_COUNT);
   } while (!reachable(c));
-  explorer.focus = c;
+  return c;
+}
+
+void show_focus() {
   draw_focus();
   report_focus_edges();
+}
+
+void move_focus(int16_t by) {
+  explorer.focus = next_reachable(explorer.focus, by);
+  show_focus();
 }
 
 // A flat button without a frame over an area, for its clicks and drags.
@@ -80,16 +103,25 @@ int16_t define_area(const screen_box& a) {
                        0, nullptr);
 }
 
+// The angle of the pointer's column on what the drag holds, the plot or
+// the band, kept to its area.
+void choose_column(int16_t screen_x) {
+  const bool plot = explorer.drag == DRAG_PLOT;
+  const screen_box& a = plot ? PLOT_AREA : BAND_AREA;
+  const int16_t x = std::clamp(screen_x, a.x0, a.x1);
+  const double degrees = plot ? plot_column_degrees(x) : band_column_degrees(x);
+  const explorer_settings before = explorer.set;
+  set_theta_centi(&explorer.set, std::lround(degrees * 100.0));
+  if (!(explorer.set == before)) draw_values();
+}
+
 void follow_drag() {
   int16_t x = 0, y = 0;
   if ((mouse_screenpos(&x, &y) & LEFT_HELD) == 0) {
     explorer.drag = DRAG_NONE;
     return;
   }
-  if (explorer.drag == DRAG_PLOT)
-    explorer_choose_column(x);
-  else
-    explorer_choose_band_column(x);
+  choose_column(x);
 }
 
 void draw_button_labels() {
@@ -103,8 +135,6 @@ void draw_button_labels() {
 
 }  // namespace
 
-double slit_width_um() { return explorer.set.b_nm / 1000.0; }
-double spacing_um() { return explorer.set.g_nm / 1000.0; }
 bool white_light() { return explorer.set.lambda_nm == LAMBDA_WHITE; }
 double wavelength_nm() { return white_light() ? 550.0 : explorer.set.lambda_nm; }
 double b_lambdas() { return explorer.set.b_nm / wavelength_nm(); }
@@ -128,16 +158,15 @@ void draw_values() {
   apply_light_colours();
   draw_plot();
   draw_band();
-  draw_control_rows();
   draw_readouts();
   draw_phasors();
   draw_button_labels();
   // The controls of values the arrangement does not use may have held the
-  // focus; it moves on to the next that Tab would reach.
-  if (!reachable(explorer.focus)) move_focus(1);
-  draw_focus();
+  // focus; it moves on to the next that Tab would reach. The focus draws
+  // the rows of settings too.
+  if (!reachable(explorer.focus)) explorer.focus = next_reachable(explorer.focus, 1);
+  show_focus();
   pc::rt_offer_setting(setting_words(explorer.set, '&').c_str());
-  report_focus_edges();
 }
 
 void explorer_start() {
@@ -154,24 +183,9 @@ void explorer_start() {
   explorer.band_handle = define_area(BAND_AREA);
   for (int16_t c = 0; c < CONTROL_COUNT; ++c) explorer.handles[c] = define_button(control_box(c));
   button_label(explorer.handles[CONTROL_EXIT], LIGHTGRAY, "EXIT", 0, BLACK);
-  if (!reachable(explorer.focus)) move_focus(1);
   draw_values();
   const screen_box x = EXIT_BOX;
   mouse_goto((x.x0 + x.x1) / 2.0f, (x.y0 + x.y1) / 2.0f);
-}
-
-void explorer_choose_column(int16_t screen_x) {
-  const int16_t x = std::clamp(screen_x, PLOT_AREA.x0, PLOT_AREA.x1);
-  const explorer_settings before = explorer.set;
-  set_theta_centi(&explorer.set, std::lround(plot_column_degrees(x) * 100.0));
-  if (!(explorer.set == before)) draw_values();
-}
-
-void explorer_choose_band_column(int16_t screen_x) {
-  const int16_t x = std::clamp(screen_x, BAND_AREA.x0, BAND_AREA.x1);
-  const explorer_settings before = explorer.set;
-  set_theta_centi(&explorer.set, std::lround(band_column_degrees(x) * 100.0));
-  if (!(explorer.set == before)) draw_values();
 }
 
 void explorer_key(uint8_t code, uint8_t scan) {
@@ -197,40 +211,12 @@ void explorer_key(uint8_t code, uint8_t scan) {
     default:
       return;
   }
-  // Up and down change the focused value, PageUp and PageDown in large
-  // steps, Home and End to its ends; left and right move the angle,
-  // wherever the focus is.
-  switch (scan) {
-    case SCAN_SHIFT_TAB:
-      move_focus(-1);
-      break;
-    case SCAN_UP:
-      step(row, 1, STEP_SMALL);
-      break;
-    case SCAN_DOWN:
-      step(row, -1, STEP_SMALL);
-      break;
-    case SCAN_PAGE_UP:
-      step(row, 1, STEP_LARGE);
-      break;
-    case SCAN_PAGE_DOWN:
-      step(row, -1, STEP_LARGE);
-      break;
-    case SCAN_HOME:
-      step(row, -1, STEP_END);
-      break;
-    case SCAN_END:
-      step(row, 1, STEP_END);
-      break;
-    case SCAN_RIGHT:
-      step(ROW_THETA, 1, STEP_SMALL);
-      break;
-    case SCAN_LEFT:
-      step(ROW_THETA, -1, STEP_SMALL);
-      break;
-    default:
-      break;
+  if (scan == SCAN_SHIFT_TAB) {
+    move_focus(-1);
+    return;
   }
+  for (const scan_step& k : SCAN_STEPS)
+    if (k.scan == scan) step(k.row == FOCUSED_ROW ? row : k.row, k.direction, k.size);
 }
 
 bool explorer_poll() {
@@ -251,10 +237,7 @@ bool explorer_poll() {
       explorer.drag = handle == explorer.plot_handle ? DRAG_PLOT : DRAG_BAND;
       int16_t x = 0, y = 0;
       mouse_screenpos(&x, &y);
-      if (explorer.drag == DRAG_PLOT)
-        explorer_choose_column(x);
-      else
-        explorer_choose_band_column(x);
+      choose_column(x);
       if (code == BUTTON_EV_CLICK_LEFT) explorer.drag = DRAG_NONE;
       continue;
     }
@@ -263,8 +246,7 @@ bool explorer_poll() {
       if (handle != explorer.handles[c] || !reachable(c)) continue;
       if (explorer.focus != c) {
         explorer.focus = c;
-        draw_focus();
-        report_focus_edges();
+        show_focus();
       }
       press(c);
     }

@@ -48,8 +48,6 @@ struct explorer_state {
 extern explorer_state explorer;
 
 // The values as the drawing needs them.
-double slit_width_um();
-double spacing_um();
 bool white_light();
 double wavelength_nm();  // 550 in white light: the phasors' and the ratios' reference
 double b_lambdas();      // b / lambda
@@ -130,11 +128,8 @@ void explorer_start();
 // changed. False once the user has ended the program.
 bool explorer_poll();
 
-// A key (its DOS code, and the scan code after a 0), and a click or a drag
-// on the plot or the band at a screen column.
+// A key: its DOS code, and the scan code after a 0.
 void explorer_key(uint8_t code, uint8_t scan);
-void explorer_choose_column(int16_t screen_x);
-void explorer_choose_band_column(int16_t screen_x);
 
 // Drawing.
 void draw_explorer_screen();
@@ -147,6 +142,8 @@ void draw_phasors();
 void draw_focus();
 void apply_light_colours();
 void raised_panel(const screen_box& box);
+// A box of absolute pixels filled with a colour; the fill colour stays.
+void fill_box(int x0, int y0, int x1, int y1, int16_t colour);
 
 // Numbers in German notation: a decimal comma, "-0" never shown.
 std::string german_number(double value, int decimals);

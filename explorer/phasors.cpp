@@ -30,12 +30,6 @@ constexpr int16_t SLIT_SUM = LIGHTGRAY, NOTE = LIGHTGRAY;
 
 std::vector<std::complex<double>> chain;
 
-void fill_box(int x0, int y0, int x1, int y1, int16_t colour) {
-  const int16_t fill = gfillcolor(colour);
-  gbar(float(x0), float(y0), float(x1), float(y1));
-  gfillcolor(fill);
-}
-
 std::string ratio(double value) {
   return value < SHOWN_LEAST ? "0" : german_significant(value, 3, 2);
 }

@@ -28,12 +28,6 @@ void stroke(int x0, int y0, int x1, int y1) {
   gdraw(float(x1), float(y1));
 }
 
-void fill_box(int x0, int y0, int x1, int y1, int16_t colour) {
-  const int16_t fill = gfillcolor(colour);
-  gbar(float(x0), float(y0), float(x1), float(y1));
-  gfillcolor(fill);
-}
-
 // A one-pixel frame just outside the area, shaded where a raised panel is lit.
 void sunk_frame(const screen_box& a) {
   gcolor(SHADE);
@@ -198,6 +192,12 @@ void write_measurement(readout_writer& w) {
 }
 
 }  // namespace
+
+void fill_box(int x0, int y0, int x1, int y1, int16_t colour) {
+  const int16_t fill = gfillcolor(colour);
+  gbar(float(x0), float(y0), float(x1), float(y1));
+  gfillcolor(fill);
+}
 
 void use_screen_layout() {
   gviewport(0, 0, 639, 479);

@@ -81,12 +81,6 @@ void column_colours(const light_palette& palette, double rgb[COLUMNS][3]) {
   }
 }
 
-void fill_box(int x0, int y0, int x1, int y1, int16_t colour) {
-  const int16_t fill = gfillcolor(colour);
-  gbar(float(x0), float(y0), float(x1), float(y1));
-  gfillcolor(fill);
-}
-
 void fringes() {
   light_palette palette;
   make_light_palette(white_light() ? WHITE_LIGHT : explorer.set.lambda_nm, &palette);
