@@ -82,6 +82,14 @@ explorer_settings slit_of(int32_t b_nm) {
   return s;
 }
 
+explorer_settings grating_of(int32_t b_nm, int32_t g_nm, int16_t k) {
+  explorer_settings s = slit_of(b_nm);
+  s.arrangement = ARRANGEMENT_GRATING;
+  s.g_nm = g_nm;
+  s.grating_slits = k;
+  return s;
+}
+
 TEST_F(explorer_drawing, the_peak_stands_on_the_centre_column_at_full_height) {
   stage_explorer();
   show(slit_of(2000));
@@ -115,11 +123,7 @@ TEST_F(explorer_drawing, the_curves_come_down_to_the_axis_at_the_slit_minima_and
 
 TEST_F(explorer_drawing, a_gratings_unresolved_fringes_fill_their_envelope) {
   stage_explorer();
-  explorer_settings s = slit_of(20000);
-  s.arrangement = ARRANGEMENT_GRATING;
-  s.g_nm = 100000;
-  s.grating_slits = 50;
-  show(s);
+  show(grating_of(20000, 100000, 50));
   // Beside the centre the main maxima lie 0,3 degrees apart, closer than a
   // column: each column reaches from the axis to near the slit's envelope.
   for (double deg : {0.6, 1.1, -1.3}) {
@@ -216,10 +220,7 @@ TEST_F(explorer_drawing, long_exposure_lifts_the_first_side_maximum) {
 
 TEST_F(explorer_drawing, white_light_spreads_a_gratings_first_order_violet_inside_red_outside) {
   stage_explorer();
-  explorer_settings s = slit_of(1000);
-  s.arrangement = ARRANGEMENT_GRATING;
-  s.g_nm = 5000;
-  s.grating_slits = 20;
+  explorer_settings s = grating_of(1000, 5000, 20);
   s.lambda_nm = LAMBDA_WHITE;
   s.range_choice = 2;  // 20 degrees
   show(s);

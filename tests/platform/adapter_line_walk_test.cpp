@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "adapter_fixture.h"
+#include "bresenham_walk.h"
 
 namespace {
 
@@ -42,29 +43,15 @@ void model_put(model_screen* s, int x, int y, const box& clip, bool xor_mode, ui
 
 void model_line(model_screen* s, int x1, int y1, int x2, int y2, const box& clip, uint16_t bits,
                 bool thick, bool xor_mode, uint8_t color) {
-  const int dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
-  const int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
-  const bool steep = dy > dx;
-  int err = dx - dy, x = x1, y = y1;
-  for (int i = 0;; ++i) {
-    if (bits & (0x8000u >> (i & 15))) {
-      model_put(s, x, y, clip, xor_mode, color);
-      if (thick) {
-        model_put(s, steep ? x - 1 : x, steep ? y : y - 1, clip, xor_mode, color);
-        model_put(s, steep ? x + 1 : x, steep ? y : y + 1, clip, xor_mode, color);
-      }
+  const bool steep = std::abs(y2 - y1) > std::abs(x2 - x1);
+  bresenham_walk(x1, y1, x2, y2, [&](int i, int x, int y) {
+    if (!(bits & (0x8000u >> (i & 15)))) return;
+    model_put(s, x, y, clip, xor_mode, color);
+    if (thick) {
+      model_put(s, steep ? x - 1 : x, steep ? y : y - 1, clip, xor_mode, color);
+      model_put(s, steep ? x + 1 : x, steep ? y : y + 1, clip, xor_mode, color);
     }
-    if (x == x2 && y == y2) break;
-    const int e2 = 2 * err;
-    if (e2 > -dy) {
-      err -= dy;
-      x += sx;
-    }
-    if (e2 < dx) {
-      err += dx;
-      y += sy;
-    }
-  }
+  });
 }
 
 struct line_case {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bresenham_walk.h"
 #include "platform/adapter_line_clip.h"
 
 namespace {
@@ -18,25 +19,10 @@ struct point {
   int x, y;
 };
 
-// The textbook Bresenham walk from (x1, y1) to (x2, y2), both included.
 std::vector<point> walk(int x1, int y1, int x2, int y2) {
   std::vector<point> steps;
-  const int dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
-  const int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
-  int err = dx - dy, x = x1, y = y1;
-  for (;;) {
-    steps.push_back({x, y});
-    if (x == x2 && y == y2) return steps;
-    const int e2 = 2 * err;
-    if (e2 > -dy) {
-      err -= dy;
-      x += sx;
-    }
-    if (e2 < dx) {
-      err += dx;
-      y += sy;
-    }
-  }
+  bresenham_walk(x1, y1, x2, y2, [&](int, int x, int y) { steps.push_back({x, y}); });
+  return steps;
 }
 
 bool in_box(const pc::adapter_clip_box& b, int x, int y) {
