@@ -13,6 +13,7 @@
 //   screen_band.cpp  the screen at distance L: the fringes, the cm scale, the mark
 //   phasors.cpp      the phasor panel
 //   white_light.cpp  white light's intensities at one angle, every wavelength
+//   planar_image.cpp pictures composed pixel by pixel, put on the screen whole
 //   glyphs.cpp       the program's own characters (lambda, theta, mu, subscripts)
 //   numbers.cpp      numbers with a decimal comma
 //   physics.cpp      the diffraction formulas, nothing drawn
@@ -142,6 +143,10 @@ void draw_phasors();
 void draw_focus();
 void apply_light_colours();
 void raised_panel(const screen_box& box);
+// A picture of colour registers, row by row over the box of absolute
+// pixels, put on the screen as one image; image holds the toolkit's image of
+// the box (gimagesize bytes). The world must be the screen's pixels.
+void put_pixel_picture(const screen_box& box, const uint8_t* pixels, uint8_t* image);
 // A box of absolute pixels filled with a colour; the fill colour stays.
 void fill_box(int x0, int y0, int x1, int y1, int16_t colour);
 

@@ -103,19 +103,8 @@ void draw_chain(size_t count) {
 
 // In the window of the area's absolute pixels.
 void put_chain() {
-  const screen_box a = PHASOR_AREA;
   static uint8_t image[IMAGE_BYTES];
-  ggetimage(a.x0, a.y0, a.x1, a.y1, image);
-  std::memset(image + 4, 0, IMAGE_BYTES - 4);
-  for (int y = 0; y < HEIGHT; ++y) {
-    uint8_t* planes = image + 4 + y * PLANES * PLANE_BYTES;
-    for (int x = 0; x < WIDTH; ++x) {
-      const uint8_t bit = uint8_t(0x80 >> (x & 7));
-      for (int p = 0; p < PLANES; ++p)  // the plane of colour bit 3 first
-        if ((chain_pixels[y][x] >> (PLANES - 1 - p)) & 1) planes[p * PLANE_BYTES + x / 8] |= bit;
-    }
-  }
-  gputimage(a.x0, a.y0, image, 0);
+  put_pixel_picture(PHASOR_AREA, &chain_pixels[0][0], image);
 }
 
 }  // namespace

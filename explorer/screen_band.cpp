@@ -87,22 +87,13 @@ void fringes() {
   static double rgb[COLUMNS][3];
   column_colours(palette, rgb);
 
-  // The image's header as the toolkit writes it, then every pixel replaced.
   static uint8_t image[IMAGE_BYTES];
+  static uint8_t pixels[ROWS][COLUMNS];
   const screen_box a = BAND_AREA;
-  ggetimage(a.x0, a.y0, a.x1, a.y1, image);
-  std::memset(image + 4, 0, IMAGE_BYTES - 4);
-  for (int row = 0; row < ROWS; ++row) {
-    uint8_t* planes = image + 4 + row * PLANES * PLANE_BYTES;
-    for (int c = 0; c < COLUMNS; ++c) {
-      const int16_t reg = dither_register(palette, rgb[c], a.x0 + c, a.y0 + row);
-      const uint8_t bit = uint8_t(0x80 >> (c & 7));
-      // The plane of colour bit 3 comes first.
-      for (int p = 0; p < PLANES; ++p)
-        if ((reg >> (PLANES - 1 - p)) & 1) planes[p * PLANE_BYTES + c / 8] |= bit;
-    }
-  }
-  gputimage(a.x0, a.y0, image, 0);
+  for (int row = 0; row < ROWS; ++row)
+    for (int c = 0; c < COLUMNS; ++c)
+      pixels[row][c] = uint8_t(dither_register(palette, rgb[c], a.x0 + c, a.y0 + row));
+  put_pixel_picture(a, &pixels[0][0], image);
 }
 
 // x in cm of an offset from the centre column.
