@@ -15,7 +15,7 @@ set(BEUGUNG_MAINTAINER "Beugung-Team <beugung@example.org>"
 # ways is still one file; the install gets copies whose project includes are
 # rewritten to the installed names.
 set(tarvelin_public_headers
-    platform/adapter.h platform/display.h platform/headless.h platform/display_window.h
+    platform/adapter.h platform/display.h platform/display_headless.h platform/headless.h platform/display_window.h
     platform/runtime.h platform/interrupts.h platform/time_source.h platform/picture_writers.h
     toolkit/graphics/graphics.h toolkit/interaction/buttons.h toolkit/interaction/mouse.h
     toolkit/interaction/clock.h toolkit/interaction/timers.h)

@@ -5,7 +5,6 @@
 #include <cstdint>
 
 #include "platform/adapter.h"
-#include "platform/interrupts.h"
 #include "platform/pc_internal.h"
 #include "platform/runtime.h"
 #include "platform/time_source.h"
@@ -26,6 +25,7 @@ struct display_core_state {
   display_pointer pointer = {};            // as the mouse driver last reported it
   uint64_t last_present_ns = 0;            // when the screen was last presented
   bool presented_once = false;             // the first present is never held back
+  uint64_t marks = 0;                      // changes reported so far, for idle detection
 };
 
 display_core_state core;
@@ -115,7 +115,7 @@ void display_mark(int16_t x0, int16_t y0, int16_t x1, int16_t y1) {
   x1 = std::min<int16_t>(x1, ADAPTER_SCREEN_WIDTH - 1);
   y1 = std::min<int16_t>(y1, ADAPTER_SCREEN_HEIGHT - 1);
   if (x0 > x1 || y0 > y1) return;
-  platform_activity();
+  ++core.marks;
   add_changed({x0, y0, x1, y1});
 }
 
@@ -133,6 +133,8 @@ void display_set_pointer(const display_pointer& pointer) {
 }
 
 const display_pointer& display_get_pointer() { return core.pointer; }
+
+uint64_t display_mark_count() { return core.marks; }
 
 uint64_t display_present_due_ns() {
   if (!core.open || core.changed_count == 0) return UINT64_MAX;

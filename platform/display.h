@@ -94,6 +94,9 @@ void display_focus_edges(bool at_first, bool at_last);
 
 // The adapter reports every change of the framebuffer here.
 void display_mark(int16_t x0, int16_t y0, int16_t x1, int16_t y1);
+// Changes reported while open, ever counted up: the event time tells drawing
+// from idle polling by it.
+uint64_t display_mark_count();
 
 // The mouse driver reports the pointer here.
 void display_set_pointer(const display_pointer& pointer);

@@ -6,9 +6,9 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 #include "platform/display.h"
+#include "platform/display_headless.h"
 #include "platform/interrupts.h"
 
 namespace pc {
@@ -26,15 +26,7 @@ void headless_at_key(uint64_t t_ns, uint8_t code);
 using headless_action = platform_action;
 void headless_at(uint64_t t_ns, headless_action action, void* context);
 
-// Called after every present with the changed rectangles (the recorder's GIF).
-using headless_present_listener = void (*)(const uint8_t* screen, const display_rect* changed,
-                                           int count, uint64_t t_ns, void* context);
-void headless_on_present(headless_present_listener listener, void* context);
-
 // The earliest scheduled item not yet due (UINT64_MAX when none).
 uint64_t headless_next_scheduled_ns();
-
-// The words the program last offered for a link to what it shows.
-const std::string& headless_offered_setting();
 
 }  // namespace pc

@@ -5,10 +5,8 @@
 #include <vector>
 
 #include "platform/display.h"
-#include "platform/mouse_driver.h"
+#include "platform/interrupts_internal.h"
 #include "platform/pc_internal.h"
-#include "platform/pc_timer.h"
-#include "platform/runtime.h"
 #include "platform/time_source.h"
 
 namespace pc {
@@ -24,6 +22,7 @@ struct interrupt_state {
   bool delivering = false;   // a safe point is delivering: what runs is at interrupt time
   uint16_t empty_polls = 0;  // polls in a row that found nothing, with nothing else between
   uint64_t arrivals = 0;     // input events and program clock interrupts delivered so far
+  uint64_t marks_seen = 0;   // the display's count of changes when last looked at
 };
 
 interrupt_state irq;
@@ -87,16 +86,17 @@ void deliver_input() {
     ++irq.arrivals;
     switch (event.kind) {
       case input_kind::mouse:
-        mouse_driver_deliver(event.x, event.y, event.buttons);
+        board.mouse_deliver(event.x, event.y, event.buttons);
         break;
       case input_kind::key:
-        rt_key_push(event.key);
+        board.key_push(event.key);
         break;
       case input_kind::quit:
         // Closing the window ends the program as "EXIT" would.
-        rt_exit(0);
+        board.exit(0);
+        break;
       case input_kind::ctrl_break:
-        rt_raise_ctrlbreak();
+        board.raise_ctrlbreak();
         break;
     }
   }
@@ -121,10 +121,20 @@ void idle_wait() {
   }
 }
 
+// Drawing ends a streak of empty polls, unless it happened at interrupt
+// time: the display counts its changes, and what a delivery changed is
+// taken as seen when it ends.
+void note_drawing() {
+  const uint64_t marks = display_mark_count();
+  if (marks == irq.marks_seen) return;
+  irq.marks_seen = marks;
+  if (!irq.delivering) irq.empty_polls = 0;
+}
+
 void set_disabled(int16_t depth) {
   const bool was = irq.disabled > 0;
   irq.disabled = depth;
-  if (was != (depth > 0)) pc_timer_mask(depth > 0);
+  if (was != (depth > 0)) board.timer_mask(depth > 0);
 }
 
 }  // namespace
@@ -146,21 +156,24 @@ uint16_t interrupts_save_disable() {
 void interrupts_restore(uint16_t saved) { set_disabled(int16_t(saved)); }
 
 void safe_point() {
+  note_drawing();
   if (irq.disabled > 0 || irq.delivering) return;
   // What runs here runs "at interrupt time": it is not interrupted itself.
   irq.delivering = true;
-  rt_service_terminate();
+  board.service_terminate();
   deliver_input();  // and the scheduled actions, in time order
-  if (pc_timer_service()) ++irq.arrivals;
-  rt_service_ctrlbreak();
+  if (board.timer_service()) ++irq.arrivals;
+  board.service_ctrlbreak();
   display_present_if_due();
+  irq.marks_seen = display_mark_count();
   irq.delivering = false;
 }
 
 bool platform_at_interrupt_time() { return irq.delivering; }
 
 uint64_t platform_next_due_ns() {
-  return std::min({pc_timer_next_due_ns(), display_present_due_ns(), platform_next_scheduled_ns()});
+  return std::min(
+      {board.timer_next_due_ns(), display_present_due_ns(), platform_next_scheduled_ns()});
 }
 
 void platform_at_input(uint64_t t_ns, const input_event& event) {
@@ -179,7 +192,7 @@ void platform_block_until(uint64_t deadline_ns) {
   const uint64_t until = std::min(deadline_ns, platform_next_due_ns());
   // A signal caught just before the wait would otherwise wait out the
   // deadline; while delivery is held back, the wait must not turn into a spin.
-  if (until <= time_now_ns() || (rt_signal_pending() && irq.disabled == 0)) return;
+  if (until <= time_now_ns() || (board.signal_pending() && irq.disabled == 0)) return;
   display_wait_until(until);
 }
 
@@ -198,6 +211,7 @@ void wait_for_interrupt() {
 }
 
 void platform_poll_found_nothing() {
+  note_drawing();
   if (irq.delivering || irq.disabled > 0) return;
   if (++irq.empty_polls < PLATFORM_IDLE_POLLS) return;
   idle_wait();
@@ -210,6 +224,7 @@ void platform_activity() {
 
 void interrupts_reset() {
   irq = {};
+  irq.marks_seen = display_mark_count();
   script.timeline.clear();
   script.next_order = 0;
 }
