@@ -17,14 +17,16 @@
 
 #include <cstdint>
 
+#include "platform/display.h"
+
 namespace pc {
 
 // --- constants ---------------------------------------------------------------
 
 constexpr int16_t DETECT = 0;  // initgraph: detect the adapter
 
-constexpr int16_t ADAPTER_SCREEN_WIDTH = 640;
-constexpr int16_t ADAPTER_SCREEN_HEIGHT = 480;
+constexpr int16_t ADAPTER_SCREEN_WIDTH = DISPLAY_WIDTH;
+constexpr int16_t ADAPTER_SCREEN_HEIGHT = DISPLAY_HEIGHT;
 constexpr int16_t ADAPTER_COLORS = 16;
 
 // Driver and mode that detection selects (the 640 x 480, 16-colour VGA mode).

@@ -82,7 +82,7 @@ bool display_open(char* why, size_t why_size) {
   if (core.backend->terminate_closes) rt_terminate_as_quit(true);
   core.changed_count = 0;
   core.presented_once = false;
-  add_changed({0, 0, ADAPTER_SCREEN_WIDTH - 1, ADAPTER_SCREEN_HEIGHT - 1});
+  add_changed({0, 0, DISPLAY_WIDTH - 1, DISPLAY_HEIGHT - 1});
   return true;
 }
 
@@ -112,8 +112,8 @@ void display_mark(int16_t x0, int16_t y0, int16_t x1, int16_t y1) {
   if (y0 > y1) std::swap(y0, y1);
   x0 = std::max<int16_t>(x0, 0);
   y0 = std::max<int16_t>(y0, 0);
-  x1 = std::min<int16_t>(x1, ADAPTER_SCREEN_WIDTH - 1);
-  y1 = std::min<int16_t>(y1, ADAPTER_SCREEN_HEIGHT - 1);
+  x1 = std::min<int16_t>(x1, DISPLAY_WIDTH - 1);
+  y1 = std::min<int16_t>(y1, DISPLAY_HEIGHT - 1);
   if (x0 > x1 || y0 > y1) return;
   ++core.marks;
   add_changed({x0, y0, x1, y1});

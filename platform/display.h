@@ -11,6 +11,10 @@
 
 namespace pc {
 
+// The screen every display shows: rows of palette indices, one byte a pixel.
+constexpr int16_t DISPLAY_WIDTH = 640;
+constexpr int16_t DISPLAY_HEIGHT = 480;
+
 struct display_rect {
   int16_t x0, y0, x1, y1;  // absolute screen pixels, inclusive
 };

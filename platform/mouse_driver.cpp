@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/adapter.h"
 #include "platform/display.h"
 #include "platform/interrupts.h"
 #include "platform/pc_internal.h"
@@ -14,14 +13,14 @@ namespace pc {
 namespace {
 
 struct mouse_driver_state {
-  bool present = true;                   // a pointing device is attached
-  int16_t x = ADAPTER_SCREEN_WIDTH / 2;  // position, screen pixels inside the range
-  int16_t y = ADAPTER_SCREEN_HEIGHT / 2;
+  bool present = true;            // a pointing device is attached
+  int16_t x = DISPLAY_WIDTH / 2;  // position, screen pixels inside the range
+  int16_t y = DISPLAY_HEIGHT / 2;
   uint8_t buttons = 0;  // bit value 1 left, 2 right, 4 middle
   int16_t min_x = 0;    // the range, screen pixels, inclusive
-  int16_t max_x = ADAPTER_SCREEN_WIDTH - 1;
+  int16_t max_x = DISPLAY_WIDTH - 1;
   int16_t min_y = 0;
-  int16_t max_y = ADAPTER_SCREEN_HEIGHT - 1;
+  int16_t max_y = DISPLAY_HEIGHT - 1;
   int16_t visibility = -1;  // 0 shown; each hide lowers it, each show raises it up to 0
   // Screen mask then cursor mask, one word a row, bit 15 leftmost. After a
   // reset the driver's own pointer: a plain arrow with a black rim.

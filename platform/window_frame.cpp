@@ -3,14 +3,12 @@
 
 #include <algorithm>
 
-#include "platform/adapter.h"
-
 namespace pc {
 
 namespace {
 
-constexpr int32_t W = ADAPTER_SCREEN_WIDTH;
-constexpr int32_t H = ADAPTER_SCREEN_HEIGHT;
+constexpr int32_t W = DISPLAY_WIDTH;
+constexpr int32_t H = DISPLAY_HEIGHT;
 
 // Floor division that stays right for positions left of or above the picture.
 int32_t floor_div(int64_t a, int64_t b) { return int32_t(a >= 0 ? a / b : -((-a + b - 1) / b)); }
