@@ -57,7 +57,7 @@ TEST_F(adapter_on, fillpoly_outlines_an_open_list_as_drawpoly_the_closed_one) {
   const int16_t open_list[] = {300, 60, 380, 90, 320, 170};
   const int16_t closed_list[] = {300, 60, 380, 90, 320, 170, 300, 60};
   for (int16_t mode : {pc::ADAPTER_COPY, pc::ADAPTER_XOR}) {
-    std::vector<uint8_t> pictures[2];
+    std::vector<uint8_t> open_picture;
     for (int closed = 0; closed < 2; ++closed) {
       pc::setwritemode(pc::ADAPTER_COPY);
       pc::setfillstyle(pc::ADAPTER_FILL_SOLID, 7);
@@ -69,9 +69,9 @@ TEST_F(adapter_on, fillpoly_outlines_an_open_list_as_drawpoly_the_closed_one) {
         pc::fillpoly(4, closed_list);
       else
         pc::fillpoly(3, open_list);
-      pictures[closed].assign(pc::adapter_screen(), pc::adapter_screen() + 640 * 480);
+      if (!closed) open_picture = screen_copy();
     }
-    EXPECT_TRUE(pictures[0] == pictures[1]) << "write mode " << mode;
+    EXPECT_TRUE(pixels_match(open_picture, 0, 0, 639, 479)) << "write mode " << mode;
     const uint8_t outline = mode == pc::ADAPTER_XOR ? 10 ^ 5 : 5;
     EXPECT_EQ(px(310, 115), outline) << "the closing edge, mode " << mode << "\n" << crop(310, 115);
     EXPECT_EQ(px(300, 60), outline) << "the first vertex, mode " << mode << "\n" << crop(300, 60);
@@ -79,6 +79,7 @@ TEST_F(adapter_on, fillpoly_outlines_an_open_list_as_drawpoly_the_closed_one) {
 }
 
 TEST_F(adapter_on, fillpoly_at_the_viewport_edge_leaves_the_outside_untouched) {
+  const std::vector<uint8_t> grey = screen_copy();
   pc::setviewport(100, 100, 199, 199, 1);
   pc::setcolor(0);
   pc::setfillstyle(pc::ADAPTER_FILL_SOLID, 10);
@@ -88,8 +89,7 @@ TEST_F(adapter_on, fillpoly_at_the_viewport_edge_leaves_the_outside_untouched) {
   EXPECT_TRUE(region_is(100, 100, 149, 149, 10));
   EXPECT_TRUE(region_is(150, 100, 150, 150, 0));
   EXPECT_TRUE(region_is(100, 150, 150, 150, 0));
-  EXPECT_TRUE(region_is(0, 0, 639, 99, 7));
-  EXPECT_TRUE(region_is(0, 100, 99, 200, 7));
+  EXPECT_TRUE(pixels_match_outside(grey, 100, 100, 150, 150));
 }
 
 TEST_F(adapter_on, user_fill_pattern_is_aligned_to_the_screen) {
@@ -114,10 +114,11 @@ TEST_F(adapter_on, predefined_patterns_are_aligned_to_the_screen) {
     pc::setfillstyle(pattern, 5);
     pc::bar(8, 8, 15, 15);        // one pattern cell, aligned
     pc::bar(203, 101, 230, 130);  // anywhere else
+    std::vector<uint8_t> tiled = screen_copy();
     for (int y = 101; y <= 130; ++y)
       for (int x = 203; x <= 230; ++x)
-        ASSERT_EQ(px(x, y), px(8 + x % 8, 8 + y % 8)) << "pattern " << pattern << "\n"
-                                                      << crop(x, y);
+        tiled[size_t(y) * 640 + size_t(x)] = px(8 + x % 8, 8 + y % 8);
+    ASSERT_TRUE(pixels_match(tiled, 203, 101, 230, 130)) << "pattern " << pattern;
     EXPECT_GT(count_color(8, 8, 15, 15, 5), 0) << pattern;  // both colours show
     EXPECT_GT(count_color(8, 8, 15, 15, 0), 0) << pattern;
   }
@@ -225,9 +226,7 @@ void floodfill_matches_a_plain_search(int scatter) {
   } fills[] = {{100, 100, 5}, {100, 100, 10}, {280, 15, 3}, {20, 190, 8}};
   pc::setviewport(vx0, vy0, vx1, vy1, 1);
   for (const auto& f : fills) {
-    std::vector<uint8_t> before(640 * 480);
-    for (int y = 0; y < 480; ++y)
-      for (int x = 0; x < 640; ++x) before[size_t(y) * 640 + size_t(x)] = px(x, y);
+    const std::vector<uint8_t> before = screen_copy();
     // The reference: breadth first from the seed over the screen as it was.
     std::vector<bool> reach(640 * 480, false);
     std::vector<int> queue;
@@ -251,15 +250,14 @@ void floodfill_matches_a_plain_search(int scatter) {
         << "the fill from " << f.seed_x << "," << f.seed_y << " should cover a large area";
     pc::setfillpattern(pattern, f.color);
     pc::floodfill(int16_t(f.seed_x), int16_t(f.seed_y), 8);
+    std::vector<uint8_t> filled = before;
     for (int y = 0; y < 480; ++y)
       for (int x = 0; x < 640; ++x) {
         const size_t p = size_t(y) * 640 + size_t(x);
-        const uint8_t want =
-            reach[p] ? ((pattern[y & 7] >> (7 - (x & 7))) & 1 ? f.color : 0) : before[p];
-        ASSERT_EQ(px(x, y), want) << "fill from " << f.seed_x << "," << f.seed_y << " at " << x
-                                  << "," << y << "\n"
-                                  << crop(x, y);
+        if (reach[p]) filled[p] = (pattern[y & 7] >> (7 - (x & 7))) & 1 ? f.color : 0;
       }
+    ASSERT_TRUE(pixels_match(filled, 0, 0, 639, 479))
+        << "fill from " << f.seed_x << "," << f.seed_y;
   }
 }
 

@@ -6,8 +6,6 @@
 #include <random>
 #include <vector>
 
-#include <vector>
-
 #include "adapter_fixture.h"
 
 namespace {
@@ -66,19 +64,15 @@ TEST_F(adapter_on, save_draw_restore_gives_back_the_exact_pixels) {
   pc::setcolor(3);
   for (int i = 0; i < 30; ++i)
     pc::putpixel(int16_t(300 + i), int16_t(200 + (i * 7) % 23), int16_t(i % 16));
-  std::vector<uint8_t> before;
-  for (int y = 195; y < 230; ++y)
-    for (int x = 295; x < 340; ++x) before.push_back(px(x, y));
+  const std::vector<uint8_t> before = screen_copy();
   std::vector<uint8_t> buffer = saved(297, 198, 333, 225);
   pc::setfillstyle(pc::ADAPTER_FILL_SOLID, 12);
   pc::bar(290, 190, 345, 235);
   pc::putimage(297, 198, buffer.data(), pc::ADAPTER_COPY);
-  size_t i = 0;
-  for (int y = 195; y < 230; ++y)
-    for (int x = 295; x < 340; ++x, ++i) {
-      const bool inside = x >= 297 && x <= 333 && y >= 198 && y <= 225;
-      ASSERT_EQ(px(x, y), inside ? before[i] : 12) << crop(x, y);
-    }
+  // The saved rectangle back in the bar, and the bar round it.
+  std::vector<uint8_t> restored(640 * 480, 12);
+  copy_rect(restored, before, 297, 198, 333, 225);
+  EXPECT_TRUE(pixels_match(restored, 290, 190, 345, 235));
 }
 
 TEST_F(adapter_on, xor_put_twice_restores_and_imagesize_has_a_limit) {
@@ -165,7 +159,7 @@ TEST_F(adapter_on, images_at_every_width_and_alignment_match_the_pixel_model) {
   std::mt19937 rng(5);
   for (int y = 0; y < 480; ++y)
     for (int x = 0; x < 640; ++x) pc::putpixel(int16_t(x), int16_t(y), int16_t(rng() % 16));
-  std::vector<uint8_t> screen(pc::adapter_screen(), pc::adapter_screen() + 640 * 480);
+  const std::vector<uint8_t> screen = screen_copy();
   auto model_pixel = [&](int x, int y) -> uint8_t {
     return x < 0 || y < 0 || x >= 640 || y >= 480 ? 0 : screen[size_t(y) * 640 + size_t(x)];
   };
@@ -192,25 +186,19 @@ TEST_F(adapter_on, images_at_every_width_and_alignment_match_the_pixel_model) {
     pc::setviewport(int16_t(at_x + 2), 0, 639, 479, 1);
     for (int16_t op : ops) {
       pc::putimage(int16_t(-2), int16_t(at_y), buffer.data(), op);
+      // Left of the viewport and beyond the image the screen stays.
+      std::vector<uint8_t> put = screen;
       for (int row = 0; row < height; ++row)
-        for (int col = 0; col < width; ++col) {
-          const int x = at_x + col, y = at_y + row;
-          const uint8_t was = screen[size_t(y) * 640 + size_t(x)];
+        for (int col = 2; col < width; ++col) {
+          uint8_t& p = put[size_t(at_y + row) * 640 + size_t(at_x + col)];
           const uint8_t img = model_pixel(left + col, top + row);
-          uint8_t want = img;
-          if (col < 2)
-            want = was;  // left of the viewport
-          else if (op == pc::ADAPTER_XOR)
-            want = was ^ img;
-          else if (op == pc::ADAPTER_PUT_OR)
-            want = was | img;
-          else if (op == pc::ADAPTER_PUT_AND)
-            want = was & img;
-          else if (op == pc::ADAPTER_PUT_NOT)
-            want = ~img & 15;
-          ASSERT_EQ(px(x, y), want) << "width " << width << ", op " << op << ", column " << col;
+          p = op == pc::ADAPTER_XOR       ? uint8_t(p ^ img)
+              : op == pc::ADAPTER_PUT_OR  ? uint8_t(p | img)
+              : op == pc::ADAPTER_PUT_AND ? uint8_t(p & img)
+              : op == pc::ADAPTER_PUT_NOT ? uint8_t(~img & 15)
+                                          : img;
         }
-      ASSERT_EQ(px(at_x + width, at_y), screen[size_t(at_y) * 640 + size_t(at_x + width)]);
+      ASSERT_TRUE(pixels_match(put, 0, 0, 639, 479)) << "width " << width << ", op " << op;
       // Undo, so that every operation starts from the same screen.
       for (int row = 0; row < height; ++row)
         for (int col = 0; col < width; ++col) {

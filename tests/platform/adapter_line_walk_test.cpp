@@ -6,11 +6,10 @@
 // whole arc inside the viewport.
 #include <gtest/gtest.h>
 
-#include <string>
-
 #include <algorithm>
 #include <cstdlib>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "adapter_fixture.h"
@@ -106,16 +105,9 @@ TEST_F(adapter_on, clipped_lines_light_the_pixels_of_the_step_by_step_walk) {
                                  std::to_string(y1) + ")-(" + std::to_string(x2) + "," +
                                  std::to_string(y2) + ") in viewport at " + std::to_string(vp.x0) +
                                  "," + std::to_string(vp.y0);
-        const uint8_t* screen = pc::adapter_screen();
-        const auto wrong =
-            std::mismatch(m.pixels.begin(), m.pixels.end(), screen).first - m.pixels.begin();
-        if (wrong != long(m.pixels.size())) {
-          const int x = int(wrong % 640), y = int(wrong / 640);
-          ADD_FAILURE() << what << ": first wrong pixel at " << x << "," << y << ": expected "
-                        << int(m.pixels[size_t(wrong)]) << "\n"
-                        << crop(x, y);
-          return;
-        }
+        const ::testing::AssertionResult walked = pixels_match(m.pixels, 0, 0, 639, 479);
+        EXPECT_TRUE(walked) << what;
+        if (!walked) return;
         if (m.written.x0 > m.written.x1) {
           EXPECT_GT(marked.x0, marked.x1) << what;
           continue;
@@ -154,19 +146,15 @@ TEST_F(adapter_on, clipped_arcs_light_the_pixels_of_the_whole_arc_inside) {
     pc::setlinestyle(pc::ADAPTER_LINE_SOLID, 0, c.thickness);
     pc::setcolor(5);
     pc::ellipse(c.cx, c.cy, c.start, c.end, c.rx, c.ry);
-    const std::vector<uint8_t> whole(pc::adapter_screen(), pc::adapter_screen() + 640 * 480);
+    const std::vector<uint8_t> whole = screen_copy();
     pc::bar(0, 0, 639, 479);
+    const std::vector<uint8_t> grey = screen_copy();
     pc::setviewport(int16_t(cut.x0), int16_t(cut.y0), int16_t(cut.x1), int16_t(cut.y1), 1);
     pc::ellipse(int16_t(c.cx - cut.x0), int16_t(c.cy - cut.y0), c.start, c.end, c.rx, c.ry);
-    for (int y = 0; y < 480; ++y)
-      for (int x = 0; x < 640; ++x) {
-        const bool in = x >= cut.x0 && x <= cut.x1 && y >= cut.y0 && y <= cut.y1;
-        const uint8_t want = in ? whole[size_t(y) * 640 + size_t(x)] : 7;
-        ASSERT_EQ(px(x, y), want) << "arc at " << c.cx << "," << c.cy << " radii " << c.rx << ","
-                                  << c.ry << " from " << c.start << " to " << c.end << ", pixel "
-                                  << x << "," << y << "\n"
-                                  << crop(x, y);
-      }
+    SCOPED_TRACE(testing::Message() << "arc at " << c.cx << "," << c.cy << " radii " << c.rx << ","
+                                    << c.ry << " from " << c.start << " to " << c.end);
+    ASSERT_TRUE(pixels_match(whole, cut.x0, cut.y0, cut.x1, cut.y1));
+    ASSERT_TRUE(pixels_match_outside(grey, cut.x0, cut.y0, cut.x1, cut.y1));
   }
 }
 

@@ -9,34 +9,21 @@
 
 namespace {
 
-// True when the outside of the absolute rectangle kept the background 7.
-::testing::AssertionResult outside_untouched(int x0, int y0, int x1, int y1) {
-  auto r = region_is(0, 0, 639, y0 - 1, 7);
-  if (r) r = region_is(0, y1 + 1, 639, 479, 7);
-  if (r) r = region_is(0, y0, x0 - 1, y1, 7);
-  if (r) r = region_is(x1 + 1, y0, 639, y1, 7);
-  return r;
-}
-
 // --- lines ------------------------------------------------------------------------
 
 TEST_F(adapter_on, line_clipped_at_the_viewport_lights_the_same_pixels_inside) {
+  const std::vector<uint8_t> grey = screen_copy();
   pc::setlinestyle(pc::ADAPTER_LINE_USER, 0xF0F0, pc::ADAPTER_THIN);
   pc::setcolor(5);
   pc::line(3, 7, 96, 40);  // reference, whole
-  std::vector<uint8_t> reference;
-  for (int y = 0; y <= 45; ++y)
-    for (int x = 0; x <= 100; ++x) reference.push_back(px(x, y));
+  const std::vector<uint8_t> whole = screen_copy();
   pc::setfillstyle(pc::ADAPTER_FILL_SOLID, 7);
   pc::bar(0, 0, 639, 479);
   pc::setviewport(20, 10, 60, 30, 1);
   pc::line(3 - 20, 7 - 10, 96 - 20, 40 - 10);
   pc::setviewport(0, 0, 639, 479, 1);
-  for (int y = 0; y <= 45; ++y)
-    for (int x = 0; x <= 100; ++x) {
-      const bool inside = x >= 20 && x <= 60 && y >= 10 && y <= 30;
-      ASSERT_EQ(px(x, y), inside ? reference[size_t(y * 101 + x)] : 7) << crop(x, y);
-    }
+  EXPECT_TRUE(pixels_match(whole, 20, 10, 60, 30));
+  EXPECT_TRUE(pixels_match_outside(grey, 20, 10, 60, 30));
 }
 
 TEST_F(adapter_on, thick_lines_widen_sideways_when_steep_and_up_and_down_when_flat) {
@@ -55,8 +42,11 @@ TEST_F(adapter_on, thick_lines_widen_sideways_when_steep_and_up_and_down_when_fl
 TEST_F(adapter_on, user_pattern_draws_its_set_bits_from_the_start_point) {
   pc::setlinestyle(pc::ADAPTER_LINE_USER, 0x00FF, pc::ADAPTER_THIN);
   pc::setcolor(10);
+  std::vector<uint8_t> dashes = screen_copy();
   pc::line(100, 50, 131, 50);
-  for (int i = 0; i < 32; ++i) EXPECT_EQ(px(100 + i, 50), (i % 16) >= 8 ? 10 : 7) << i;
+  for (int i = 0; i < 32; ++i)
+    if (i % 16 >= 8) dashes[50 * 640 + size_t(100 + i)] = 10;
+  EXPECT_TRUE(pixels_match(dashes, 100, 50, 131, 50));
 }
 
 TEST_F(adapter_on, xor_rectangle_has_its_corners_and_vanishes_when_drawn_twice) {
@@ -115,6 +105,7 @@ TEST_F(adapter_on, lineto_draws_from_the_position_and_ends_at_its_end_point) {
 }
 
 TEST_F(adapter_on, figures_at_the_viewport_edges_leave_the_outside_untouched) {
+  const std::vector<uint8_t> grey = screen_copy();
   pc::setviewport(50, 50, 100, 100, 1);
   pc::setcolor(0);
   pc::setlinestyle(pc::ADAPTER_LINE_SOLID, 0, pc::ADAPTER_THICK);
@@ -124,7 +115,7 @@ TEST_F(adapter_on, figures_at_the_viewport_edges_leave_the_outside_untouched) {
   pc::putpixel(-1, 20, 0);
   pc::putpixel(51, 20, 0);
   pc::setviewport(0, 0, 639, 479, 1);
-  EXPECT_TRUE(outside_untouched(50, 50, 100, 100));
+  EXPECT_TRUE(pixels_match_outside(grey, 50, 50, 100, 100));
   EXPECT_TRUE(region_is(50, 59, 80, 61, 0));   // the top side, widened
   EXPECT_TRUE(region_is(79, 60, 81, 100, 0));  // the right side, widened
 }
@@ -167,8 +158,10 @@ TEST_F(adapter_on, full_circle_is_symmetric_and_closed) {
   EXPECT_EQ(px(270, 240), 0);
   EXPECT_EQ(px(320, 190), 0);
   EXPECT_EQ(px(320, 290), 0);
+  std::vector<uint8_t> mirrored = screen_copy();
   for (int y = 185; y <= 295; ++y)
-    for (int x = 265; x <= 375; ++x) ASSERT_EQ(px(x, y), px(640 - x, y)) << crop(x, y);
+    for (int x = 265; x <= 375; ++x) mirrored[size_t(y) * 640 + size_t(x)] = px(640 - x, y);
+  EXPECT_TRUE(pixels_match(mirrored, 265, 185, 375, 295));
   EXPECT_EQ(count_color(265, 185, 375, 295, 0) % 4, 0);
 }
 
@@ -293,6 +286,7 @@ TEST_F(adapter_on, an_arc_is_the_full_ellipse_within_its_range_of_angles) {
     pc::setlinestyle(pc::ADAPTER_LINE_SOLID, 0, shape.thickness);
     pc::setfillstyle(pc::ADAPTER_FILL_SOLID, 7);
     pc::bar(0, 0, 639, 479);
+    const std::vector<uint8_t> grey = screen_copy();
     pc::ellipse(320, 240, 0, 360, shape.rx, shape.ry);
     std::vector<std::pair<int, int>> full;
     for (int y = 100; y <= 380; ++y)
@@ -306,24 +300,25 @@ TEST_F(adapter_on, an_arc_is_the_full_ellipse_within_its_range_of_angles) {
       if (s < 0) s += 360;
       if (e < 0) e += 360;
       if (e < s) e += 360;
+      // The full ellipse's pixels in the range; those at an end are either.
+      std::vector<uint8_t> arc = grey;
       for (const auto& [ox, oy] : full) {
-        bool in = true;
-        if (ox != 0 || oy != 0) {
-          const double u = double(ox) / std::max<int>(shape.rx, 1);
-          const double v = -double(oy) / std::max<int>(shape.ry, 1);
-          double angle = std::atan2(v, u) * 180 / M_PI;  // -180 .. 180
-          while (angle < s - 0.5) angle += 360;
-          const double from_start = angle - (s - 0.5), to_end = (e + 0.5) - angle;
-          if (std::fabs(from_start) < 1e-6 || std::fabs(to_end) < 1e-6 ||
-              std::fabs(to_end + 360) < 1e-6)
-            continue;
-          in = to_end >= 0;
-        }
-        ASSERT_EQ(px(320 + ox, 240 + oy) == 0, in)
-            << shape.rx << "x" << shape.ry << " " << start << ".." << end << " at " << ox << ","
-            << oy << "\n"
-            << crop(320 + ox, 240 + oy);
+        uint8_t& want = arc[size_t(240 + oy) * 640 + size_t(320 + ox)];
+        want = 0;
+        if (ox == 0 && oy == 0) continue;
+        const double u = double(ox) / std::max<int>(shape.rx, 1);
+        const double v = -double(oy) / std::max<int>(shape.ry, 1);
+        double angle = std::atan2(v, u) * 180 / M_PI;  // -180 .. 180
+        while (angle < s - 0.5) angle += 360;
+        const double from_start = angle - (s - 0.5), to_end = (e + 0.5) - angle;
+        if (std::fabs(from_start) < 1e-6 || std::fabs(to_end) < 1e-6 ||
+            std::fabs(to_end + 360) < 1e-6)
+          want = px(320 + ox, 240 + oy);
+        else if (to_end < 0)
+          want = 7;
       }
+      ASSERT_TRUE(pixels_match(arc, 0, 0, 639, 479))
+          << shape.rx << "x" << shape.ry << " " << start << ".." << end;
     }
   }
   pc::setlinestyle(pc::ADAPTER_LINE_SOLID, 0, pc::ADAPTER_THIN);
@@ -358,18 +353,14 @@ TEST_F(adapter_on, a_partial_arc_marks_the_box_of_its_own_pixels) {
     pc::setlinestyle(pc::ADAPTER_LINE_SOLID, 0, c.thickness);
     pc::setfillstyle(pc::ADAPTER_FILL_SOLID, 7);
     pc::bar(0, 0, 639, 479);
+    const std::vector<uint8_t> grey = screen_copy();
     const pc::display_rect box =
         marked_by([&] { pc::ellipse(c.cx, c.cy, c.start, c.end, c.rx, c.ry); });
-    int drawn = 0;
-    for (int y = 0; y < 480; ++y)
-      for (int x = 0; x < 640; ++x)
-        if (px(x, y) == 0) {
-          ++drawn;
-          ASSERT_TRUE(x >= box.x0 && x <= box.x1 && y >= box.y0 && y <= box.y1)
-              << c.start << ".." << c.end << " r " << c.rx << "," << c.ry << ": " << x << "," << y
-              << " outside " << box.x0 << "," << box.y0 << " .. " << box.x1 << "," << box.y1;
-        }
-    EXPECT_GT(drawn, 0) << c.start << ".." << c.end;
+    SCOPED_TRACE(testing::Message()
+                 << c.start << ".." << c.end << " r " << c.rx << "," << c.ry << " marked " << box.x0
+                 << "," << box.y0 << " .. " << box.x1 << "," << box.y1);
+    EXPECT_GT(count_color(0, 0, 639, 479, 0), 0);
+    ASSERT_TRUE(pixels_match_outside(grey, box.x0, box.y0, box.x1, box.y1));
   }
   pc::setlinestyle(pc::ADAPTER_LINE_SOLID, 0, pc::ADAPTER_THIN);
   pc::bar(0, 0, 639, 479);
@@ -403,16 +394,16 @@ TEST_F(adapter_on, a_thick_circle_covers_the_band_a_pixel_either_side_of_its_rad
     pc::setfillstyle(pc::ADAPTER_FILL_SOLID, 7);
     pc::bar(0, 0, 639, 479);
     pc::ellipse(320, 240, 0, 360, int16_t(r), int16_t(r));
+    // On the band ink, well off it grey, between the two either.
+    std::vector<uint8_t> band = screen_copy();
     for (int y = 240 - r - 2; y <= 240 + r + 2; ++y)
       for (int x = 320 - r - 2; x <= 320 + r + 2; ++x) {
-        const double d = std::hypot(x - 320, y - 240);
-        if (std::fabs(d - r) <= 1.0) {
-          ASSERT_EQ(px(x, y), 0) << "r " << r << "\n" << crop(x, y);
-        }
-        if (std::fabs(d - r) >= 2.5) {
-          ASSERT_EQ(px(x, y), 7) << "r " << r << "\n" << crop(x, y);
-        }
+        const double d = std::fabs(std::hypot(x - 320, y - 240) - r);
+        if (d <= 1.0) band[size_t(y) * 640 + size_t(x)] = 0;
+        if (d >= 2.5) band[size_t(y) * 640 + size_t(x)] = 7;
       }
+    ASSERT_TRUE(pixels_match(band, 320 - r - 2, 240 - r - 2, 320 + r + 2, 240 + r + 2))
+        << "r " << r;
   }
 }
 
@@ -423,17 +414,13 @@ TEST_F(adapter_on, a_thick_arc_covers_the_thin_one) {
     pc::bar(0, 0, 639, 479);
     pc::setlinestyle(pc::ADAPTER_LINE_SOLID, 0, pc::ADAPTER_THIN);
     pc::ellipse(320, 240, 277, 83, rx, ry);
-    std::vector<bool> thin;
-    for (int y = 130; y <= 350; ++y)
-      for (int x = 200; x <= 440; ++x) thin.push_back(px(x, y) == 0);
+    const std::vector<uint8_t> thin = screen_copy();
     pc::setlinestyle(pc::ADAPTER_LINE_SOLID, 0, pc::ADAPTER_THICK);
     pc::ellipse(320, 240, 277, 83, rx, ry);
-    size_t i = 0;
-    for (int y = 130; y <= 350; ++y)
-      for (int x = 200; x <= 440; ++x, ++i)
-        if (thin[i]) {
-          ASSERT_EQ(px(x, y), 0) << rx << "," << ry << "\n" << crop(x, y);
-        }
+    std::vector<uint8_t> covered = screen_copy();
+    for (size_t p = 0; p < thin.size(); ++p)
+      if (thin[p] == 0) covered[p] = 0;
+    ASSERT_TRUE(pixels_match(covered, 0, 0, 639, 479)) << rx << "," << ry;
   }
 }
 
@@ -459,6 +446,7 @@ TEST_F(adapter_on, an_ellipse_with_one_radius_0_is_a_straight_stroke) {
 }
 
 TEST_F(adapter_on, arcs_ignore_the_write_mode_and_keep_to_the_viewport) {
+  const std::vector<uint8_t> grey = screen_copy();
   pc::setwritemode(pc::ADAPTER_XOR);
   pc::setcolor(0);
   pc::setviewport(300, 200, 349, 259, 1);
@@ -467,7 +455,7 @@ TEST_F(adapter_on, arcs_ignore_the_write_mode_and_keep_to_the_viewport) {
   pc::setviewport(0, 0, 639, 479, 1);
   EXPECT_EQ(px(345, 220), 0);  // drawn twice, still there
   EXPECT_EQ(px(320, 245), 0);
-  EXPECT_TRUE(outside_untouched(300, 200, 349, 259));
+  EXPECT_TRUE(pixels_match_outside(grey, 300, 200, 349, 259));
 }
 
 }  // namespace

@@ -330,39 +330,23 @@ struct checker {
   // after a failure was reported.
   template <typename Adapter, typename Reference>
   bool check(const std::string& what, model& m, Adapter draw, Reference reference) {
-    const std::vector<uint8_t> before(pc::adapter_screen(), pc::adapter_screen() + W * H);
+    const std::vector<uint8_t> before = screen_copy();
     m.pixels = before;
     m.begin();
     reference(m);
     const std::vector<pc::display_rect> marks = marks_of(draw);
-    const uint8_t* after = pc::adapter_screen();
     const std::string name = "case " + std::to_string(case_number) + ": " + what;
-    const int wrong = int(std::mismatch(after, after + W * H, m.pixels.begin()).first - after);
-    if (wrong < W * H) {
-      const int x = wrong % W, y = wrong / W;
-      ADD_FAILURE() << name << "\nfirst wrong pixel at " << x << "," << y << ": expected "
-                    << int(m.pixels[size_t(wrong)]) << ", drawn " << int(after[wrong])
-                    << " (before " << int(before[size_t(wrong)]) << ")\n"
-                    << crop(x, y);
-      return false;
-    }
-    for (int y = 0; y < H; ++y) {
-      const uint8_t* row = after + y * W;
-      if (std::memcmp(row, &before[size_t(y) * W], W) == 0) continue;
-      for (int x = 0; x < W; ++x) {
-        if (row[x] == before[size_t(y) * W + size_t(x)]) continue;
-        const bool marked = std::any_of(marks.begin(), marks.end(), [&](const pc::display_rect& r) {
-          return x >= r.x0 && x <= r.x1 && y >= r.y0 && y <= r.y1;
-        });
-        if (!marked) {
-          ADD_FAILURE() << name << "\npixel " << x << "," << y << " changed from "
-                        << int(before[size_t(y) * W + size_t(x)]) << " to " << int(row[x])
-                        << " but lies in no marked rectangle (" << marks.size() << " marked)";
-          return false;
-        }
-      }
-    }
-    return true;
+    const ::testing::AssertionResult agrees = pixels_match(m.pixels, 0, 0, W - 1, H - 1);
+    EXPECT_TRUE(agrees) << name;
+    if (!agrees) return false;
+    // Outside the marked rectangles the screen is as before.
+    std::vector<uint8_t> marked_only = before;
+    const std::vector<uint8_t> after = screen_copy();
+    for (const pc::display_rect& r : marks) copy_rect(marked_only, after, r.x0, r.y0, r.x1, r.y1);
+    const ::testing::AssertionResult marked = pixels_match(marked_only, 0, 0, W - 1, H - 1);
+    EXPECT_TRUE(marked) << name << "\na pixel changed outside the " << marks.size()
+                        << " marked rectangles";
+    return bool(marked);
   }
 
   // A viewport (clipping on or off), colours, line and fill settings, on

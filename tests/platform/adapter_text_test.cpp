@@ -15,15 +15,11 @@ bool font_bit(uint8_t c, int row, int col) {
 TEST_F(adapter_on, the_glyph_of_A_is_drawn_bit_for_bit_and_its_0_bits_stay_transparent) {
   pc::setcolor(0);
   pc::settextjustify(pc::ADAPTER_LEFT_TEXT, pc::ADAPTER_TOP_TEXT);
+  std::vector<uint8_t> glyph = screen_copy();
   pc::outtextxy(203, 101, "A");
-  int set = 0;
-  for (int row = 0; row < 8; ++row)
-    for (int col = 0; col < 8; ++col) {
-      ASSERT_EQ(px(203 + col, 101 + row), font_bit('A', row, col) ? 0 : 7)
-          << crop(203 + col, 101 + row);
-      set += font_bit('A', row, col);
-    }
-  EXPECT_GT(set, 10);
+  put_cell(glyph, 203, 101, &pc::adapter_font_8x8['A' * 8], 0, 7);
+  EXPECT_TRUE(pixels_match(glyph, 203, 101, 210, 108));
+  EXPECT_GT(count_color(203, 101, 210, 108, 0), 10);
   EXPECT_TRUE(region_is(195, 93, 220, 100, 7));
   EXPECT_TRUE(region_is(211, 101, 220, 109, 7));
 }
@@ -119,10 +115,10 @@ TEST_F(adapter_on, every_font_pixel_of_a_magnified_glyph_is_a_block) {
   pc::settextjustify(pc::ADAPTER_LEFT_TEXT, pc::ADAPTER_TOP_TEXT);
   pc::settextstyle(pc::ADAPTER_FONT_BITMAP, pc::ADAPTER_HORIZ_DIR, 0);
   pc::setusercharsize(3, 1, 2, 1);  // 3 wide, 2 high
+  std::vector<uint8_t> blocks = screen_copy();
   pc::outtextxy(100, 100, "A");
-  for (int y = 100; y < 116; ++y)
-    for (int x = 100; x < 124; ++x)
-      ASSERT_EQ(px(x, y), font_bit('A', (y - 100) / 2, (x - 100) / 3) ? 0 : 7) << crop(x, y);
+  put_cell(blocks, 100, 100, &pc::adapter_font_8x8['A' * 8], 0, 7, 3, 2);
+  EXPECT_TRUE(pixels_match(blocks, 100, 100, 123, 115));
   EXPECT_TRUE(region_is(124, 100, 130, 116, 7));
 }
 
@@ -159,6 +155,7 @@ TEST_F(adapter_on, vertical_text_is_turned_a_quarter_counter_clockwise) {
   pc::setcolor(0);
   pc::settextjustify(pc::ADAPTER_LEFT_TEXT, pc::ADAPTER_TOP_TEXT);
   pc::settextstyle(pc::ADAPTER_FONT_BITMAP, pc::ADAPTER_VERT_DIR, 1);
+  std::vector<uint8_t> turned = screen_copy();
   pc::outtextxy(300, 200, "AB");  // A at the bottom, reading upwards
   for (int k = 0; k < 2; ++k) {
     const uint8_t c = uint8_t("AB"[k]);
@@ -166,9 +163,10 @@ TEST_F(adapter_on, vertical_text_is_turned_a_quarter_counter_clockwise) {
       for (int col = 0; col < 8; ++col) {
         // Glyph row r becomes column r; glyph column c runs upwards from the bottom.
         const int x = 300 + row, y = 200 + 15 - (k * 8 + col);
-        ASSERT_EQ(px(x, y), font_bit(c, row, col) ? 0 : 7) << k << "\n" << crop(x, y);
+        turned[size_t(y) * 640 + size_t(x)] = font_bit(c, row, col) ? 0 : 7;
       }
   }
+  EXPECT_TRUE(pixels_match(turned, 300, 200, 307, 215));
 }
 
 TEST_F(adapter_on, a_font_other_than_the_bitmap_is_refused) {

@@ -41,30 +41,37 @@ std::string write_picture(const std::string& path, const uint8_t* screen) {
   return "(not written: " + path + ": " + std::strerror(errno) + ")";
 }
 
-// The screen with the rectangle's pixels marked right or wrong against
-// want(x, y).
-template <typename Want>
-std::vector<uint8_t> diff_picture(int x0, int y0, int x1, int y1, const Want& want) {
+// What the compare looks at unless told otherwise: every pixel.
+const auto everywhere = [](int, int) { return true; };
+
+// The screen with the compared pixels of the rectangle marked right or wrong
+// against want(x, y).
+template <typename Want, typename Compared>
+std::vector<uint8_t> diff_picture(int x0, int y0, int x1, int y1, const Want& want,
+                                  const Compared& compared) {
   std::vector<uint8_t> diff(size_t(pc::ADAPTER_SCREEN_WIDTH) * pc::ADAPTER_SCREEN_HEIGHT,
                             DIFF_OUTSIDE);
   for (int y = std::max(y0, 0); y <= std::min(y1, pc::ADAPTER_SCREEN_HEIGHT - 1); ++y)
     for (int x = std::max(x0, 0); x <= std::min(x1, pc::ADAPTER_SCREEN_WIDTH - 1); ++x)
-      diff[size_t(y) * pc::ADAPTER_SCREEN_WIDTH + size_t(x)] =
-          px(x, y) == want(x, y) ? DIFF_RIGHT : DIFF_WRONG;
+      if (compared(x, y))
+        diff[size_t(y) * pc::ADAPTER_SCREEN_WIDTH + size_t(x)] =
+            px(x, y) == want(x, y) ? DIFF_RIGHT : DIFF_WRONG;
   return diff;
 }
 
-// The one compare behind region_is and pixels_match: the first pixel of the
-// rectangle that is not want(x, y), with a crop and the pictures.
-template <typename Want>
-::testing::AssertionResult rectangle_is(int x0, int y0, int x1, int y1, const Want& want) {
+// The one compare behind region_is and the pixels_match pair: the first
+// pixel of the rectangle, of those compared(x, y) takes, that is not
+// want(x, y), with a crop and the pictures.
+template <typename Want, typename Compared = decltype(everywhere)>
+::testing::AssertionResult rectangle_is(int x0, int y0, int x1, int y1, const Want& want,
+                                        const Compared& compared = everywhere) {
   for (int y = y0; y <= y1; ++y)
     for (int x = x0; x <= x1; ++x)
-      if (px(x, y) != want(x, y)) {
+      if (compared(x, y) && px(x, y) != want(x, y)) {
         const std::string stem = failure_picture_stem();
         const std::string actual = write_picture(stem + ".actual.png", pc::adapter_screen());
         const std::string marked =
-            write_picture(stem + ".diff.png", diff_picture(x0, y0, x1, y1, want).data());
+            write_picture(stem + ".diff.png", diff_picture(x0, y0, x1, y1, want, compared).data());
         return ::testing::AssertionFailure()
                << "pixel (" << x << ", " << y << ") is " << int(px(x, y)) << ", expected "
                << int(want(x, y)) << "\n"
@@ -115,9 +122,42 @@ std::vector<uint8_t> screen_copy() {
   if (x0 < 0 || y0 < 0 || x1 >= pc::ADAPTER_SCREEN_WIDTH || y1 >= pc::ADAPTER_SCREEN_HEIGHT)
     return ::testing::AssertionFailure() << "the rectangle (" << x0 << ", " << y0 << ")-(" << x1
                                          << ", " << y1 << ") leaves the screen";
+  // The plain row compare first: the reference tests compare whole screens
+  // thousands of times, and almost always they agree.
+  const uint8_t* screen = pc::adapter_screen();
+  bool same = true;
+  for (int y = y0; y <= y1 && same; ++y) {
+    const size_t row = size_t(y) * pc::ADAPTER_SCREEN_WIDTH;
+    same = std::equal(screen + row + x0, screen + row + x1 + 1, reference.begin() + long(row + x0));
+  }
+  if (same) return ::testing::AssertionSuccess();
   return rectangle_is(x0, y0, x1, y1, [&reference](int x, int y) {
     return reference[size_t(y) * pc::ADAPTER_SCREEN_WIDTH + size_t(x)];
   });
+}
+
+::testing::AssertionResult pixels_match_outside(const std::vector<uint8_t>& reference, int x0,
+                                                int y0, int x1, int y1) {
+  if (reference.size() != size_t(pc::ADAPTER_SCREEN_WIDTH) * pc::ADAPTER_SCREEN_HEIGHT)
+    return ::testing::AssertionFailure()
+           << "the reference holds " << reference.size() << " pixels, not a screen's";
+  return rectangle_is(
+      0, 0, pc::ADAPTER_SCREEN_WIDTH - 1, pc::ADAPTER_SCREEN_HEIGHT - 1,
+      [&reference](int x, int y) {
+        return reference[size_t(y) * pc::ADAPTER_SCREEN_WIDTH + size_t(x)];
+      },
+      [=](int x, int y) { return x < x0 || x > x1 || y < y0 || y > y1; });
+}
+
+void copy_rect(std::vector<uint8_t>& picture, const std::vector<uint8_t>& from, int x0, int y0,
+               int x1, int y1) {
+  const int left = std::max(x0, 0), right = std::min(x1, pc::ADAPTER_SCREEN_WIDTH - 1);
+  if (left > right) return;
+  for (int y = std::max(y0, 0); y <= std::min(y1, pc::ADAPTER_SCREEN_HEIGHT - 1); ++y) {
+    const size_t row = size_t(y) * pc::ADAPTER_SCREEN_WIDTH;
+    std::copy(from.begin() + long(row + size_t(left)), from.begin() + long(row + size_t(right) + 1),
+              picture.begin() + long(row + size_t(left)));
+  }
 }
 
 void put_cell(std::vector<uint8_t>& picture, int x, int y, const uint8_t* rows, uint8_t ink,

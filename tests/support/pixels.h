@@ -32,6 +32,18 @@ std::vector<uint8_t> screen_copy();
 ::testing::AssertionResult pixels_match(const std::vector<uint8_t>& reference, int x0, int y0,
                                         int x1, int y1);
 
+// Checks that every pixel outside the absolute rectangle is as in reference,
+// a whole screen, and fails as pixels_match does. The rectangle may reach
+// off the screen, or be empty (x1 < x0): then the whole screen is compared.
+::testing::AssertionResult pixels_match_outside(const std::vector<uint8_t>& reference, int x0,
+                                                int y0, int x1, int y1);
+
+// Copies the absolute rectangle, as far as it lies on the screen, from one
+// whole screen to another: for a reference that is one picture in a
+// rectangle and another elsewhere.
+void copy_rect(std::vector<uint8_t>& picture, const std::vector<uint8_t>& from, int x0, int y0,
+               int x1, int y1);
+
 // Draws an 8 x 8 cell of rows (bit 7 leftmost) into picture, a whole screen
 // such as a pixels_match reference: its top left corner at (x, y), each bit a
 // block of sx by sy pixels, ink where the bit is set and paper where not.
