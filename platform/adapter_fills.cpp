@@ -2,10 +2,10 @@
 // Filled areas: bars, polygons and the flood fill.
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <vector>
 
 #include "platform/adapter_internal.h"
+#include "platform/adapter_sink.h"
 #include "platform/display.h"
 #include "platform/fill_kernels.h"
 
@@ -31,7 +31,7 @@ void fill_rect(int x0, int y0, int x1, int y1) {
 
 void cleardevice() {
   if (!adapter_drawing_allowed()) return;
-  std::memset(adapter_fb, 0, sizeof adapter_fb);
+  sink_clear();
   display_mark(0, 0, ADAPTER_SCREEN_WIDTH - 1, ADAPTER_SCREEN_HEIGHT - 1);
   adapter.cp_x = 0;
   adapter.cp_y = 0;
@@ -108,11 +108,6 @@ void fillpoly(int16_t count, const int16_t* points) {
 
 namespace {
 
-// A plain loop, which the compiler turns into the widest stores there are.
-void mark_reached(uint8_t* row, int x0, int x1) {
-  for (int x = x0; x <= x1; ++x) row[x] |= FILL_REACHED;
-}
-
 struct fill_span {
   int16_t y, x0, x1;
 };
@@ -149,9 +144,9 @@ void floodfill(int16_t x, int16_t y, int16_t border) {
   const int sx = adapter.vp.left + x, sy = adapter.vp.top + y;
   if (sx < clip.x0 || sx > clip.x1 || sy < clip.y0 || sy > clip.y1) return;
   const uint8_t wall = uint8_t(border & 0x0F);
-  if (adapter_fb[sy][sx] == wall) return;
+  if (sink_screen_row(sy)[sx] == wall) return;
 
-  auto row = [&](int ry) { return fill_row_of(adapter_fb[ry], wall); };
+  auto row = [&](int ry) { return fill_row_of(sink_screen_row(ry), wall); };
   filled.clear();
   seeds.clear();
   seeds.push_back({int16_t(sx), int16_t(sx), int16_t(sy), -1, 0, -1});
@@ -163,7 +158,7 @@ void floodfill(int16_t x, int16_t y, int16_t border) {
     if (!fill_open(r, s.x)) continue;
     const int left = fill_find_left(r, s.x, clip.x0, false) + 1;
     const int right = fill_find(r, s.x_last, clip.x1, false) - 1;
-    mark_reached(adapter_fb[s.y], left, right);
+    sink_mark_run(s.y, left, right, FILL_REACHED);
     filled.push_back({s.y, int16_t(left), int16_t(right)});
     bx0 = std::min(bx0, left);
     bx1 = std::max(bx1, right);

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/adapter_internal.h"
+#include "platform/adapter_sink.h"
 #include "platform/display.h"
 #include "platform/image_kernels.h"
 
@@ -54,7 +55,7 @@ void getimage(int16_t left, int16_t top, int16_t right, int16_t bottom, void* bu
       std::memset(out, 0, size_t(PLANES * plane_bytes));
       continue;
     }
-    image_get_row(adapter_fb[y], x0, first, last, out, plane_bytes);
+    image_get_row(sink_screen_row(y), x0, first, last, out, plane_bytes);
   }
 }
 
@@ -71,8 +72,8 @@ void putimage(int16_t left, int16_t top, const void* buffer, int16_t op) {
   const int first_row = std::max(0, clip.y0 - y0), last_row = std::min(height - 1, clip.y1 - y0);
   if (first_col > last_col || first_row > last_row) return;
   for (int row = first_row; row <= last_row; ++row)
-    image_put_row(adapter_fb[y0 + row], x0, in + size_t(row) * PLANES * size_t(plane_bytes),
-                  plane_bytes, first_col, last_col, op);
+    sink_image_row(y0 + row, x0, in + size_t(row) * PLANES * size_t(plane_bytes), plane_bytes,
+                   first_col, last_col, op);
   display_mark(int16_t(x0 + first_col), int16_t(y0 + first_row), int16_t(x0 + last_col),
                int16_t(y0 + last_row));
 }

@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// Lines, rectangles, polylines and pixels, and the pixel sink they and the
-// arcs write through.
+// Lines, rectangles, polylines and pixels, written through the pixel sink.
 //
 // A line is clipped once (adapter_line_clip.h), and only the steps that can
 // light a pixel inside the clip box are walked, in a loop without tests for
@@ -16,24 +15,6 @@
 #include "platform/display.h"
 
 namespace pc {
-
-pixel_sink sink;
-uint8_t sink_toggled[ADAPTER_SCREEN_HEIGHT * ADAPTER_SCREEN_WIDTH / 8];
-
-void sink_begin(bool xor_mode, bool several, uint8_t color) {
-  sink.xor_mode = xor_mode;
-  sink.several = several;
-  sink.color = color;
-  sink.clip = adapter_clip();
-  sink.x0 = sink.y0 = INT16_MAX;
-  sink.x1 = sink.y1 = INT16_MIN;
-  sink.pixels.clear();
-}
-
-void sink_end() {
-  for (uint32_t p : sink.pixels) sink_toggled[p >> 3] = 0;
-  if (sink.x0 <= sink.x1) display_mark(sink.x0, sink.y0, sink.x1, sink.y1);
-}
 
 namespace {
 

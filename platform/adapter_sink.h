@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The pixel sink: the one way lines, pixels and arcs write the framebuffer.
+// The pixel sink: the one writer of the framebuffer, for every primitive.
+// Everything else only reads it: adapter_screen(), or sink_screen_row
+// within the adapter.
 //
 // A primitive opens the sink with its write mode and colour, writes pixels
 // it has already clipped, widens the sink's bounds over what it wrote, and
@@ -15,6 +17,10 @@
 // caller widens the bounds once for all of their pixels. They take the
 // colour as an argument: the pixel stores may alias anything reached
 // through memory, the sink included, so the caller holds it in a local.
+//
+// Fills, text and images write whole runs, rows and the screen through the
+// operations at the end, already clipped, and mark what they changed
+// themselves: they never need the sink's mode, map or bounds.
 #pragma once
 
 #include <algorithm>
@@ -25,6 +31,7 @@
 
 #include "platform/adapter_internal.h"
 #include "platform/display.h"
+#include "platform/image_kernels.h"
 
 namespace pc {
 
@@ -38,6 +45,15 @@ struct pixel_sink {
   int16_t x0 = 0, y0 = 0, x1 = -1, y1 = -1;
   std::vector<uint32_t> pixels;  // XOR of several: the pixels toggled, as y * width + x
 };
+
+// The screen, a byte a pixel, the colour in the low four bits: written
+// only through the operations here.
+extern uint8_t adapter_fb[ADAPTER_SCREEN_HEIGHT][ADAPTER_SCREEN_WIDTH];
+
+// Row y of the screen to read, for the adapter's own scans: the same
+// address as the array's, known at compile time, where adapter_screen() is
+// a call.
+inline const uint8_t* sink_screen_row(int y) { return adapter_fb[y]; }
 
 extern pixel_sink sink;
 
@@ -137,6 +153,52 @@ inline void sink_run(int y, int x0, int x1, uint8_t color) {
     return;
   }
   for (int x = x0; x <= x1; ++x) row[x] ^= color;
+}
+
+// --- runs, rows and the screen: no mode, no marking -----------------------------------
+
+// The whole screen colour 0.
+inline void sink_clear() { std::memset(adapter_fb, 0, sizeof adapter_fb); }
+
+// Pixels x0..x1 of row y, x0 <= x1, from a pattern row whose bit 7 falls on
+// the columns that are multiples of eight: the colour where a bit is set,
+// 0 where it is clear.
+inline void sink_pattern_run(int y, int x0, int x1, uint8_t bits, uint8_t color) {
+  uint8_t* row = adapter_fb[y];
+  if (bits == 0xFF || bits == 0x00) {
+    std::memset(row + x0, bits ? color : 0, size_t(x1 - x0 + 1));
+    return;
+  }
+  for (int x = x0; x <= x1; ++x) row[x] = (bits >> (7 - (x & 7))) & 1 ? color : 0;
+}
+
+// `mark` set in pixels x0..x1 of row y: the flood fill's note of what it
+// reached, in bits no colour uses. A plain loop, which the compiler turns
+// into the widest stores there are.
+inline void sink_mark_run(int y, int x0, int x1, uint8_t mark) {
+  uint8_t* row = adapter_fb[y];
+  for (int x = x0; x <= x1; ++x) row[x] |= mark;
+}
+
+// The colour in the pixels x..x + 7 of row y whose bit of `bits` is set,
+// bit 7 leftmost; the others keep theirs. A glyph's row of eight pixels.
+inline void sink_mask8(int x, int y, uint8_t bits, uint8_t color) {
+  uint8_t* out = &adapter_fb[y][x];
+  for (int col = 0; col < 8; ++col)
+    if (bits & (0x80 >> col)) out[col] = color;
+}
+
+// The colour in pixels x0..x1 of rows y0..y1; nothing when either is empty.
+inline void sink_box(int x0, int y0, int x1, int y1, uint8_t color) {
+  for (int y = y0; y <= y1; ++y)
+    for (int x = x0; x <= x1; ++x) adapter_fb[y][x] = color;
+}
+
+// Columns from..to of an image row in the planar layout of
+// image_kernels.h, combined by op into row y from column x0 on.
+inline void sink_image_row(int y, int x0, const uint8_t* planes, int plane_bytes, int from, int to,
+                           int16_t op) {
+  image_put_row(adapter_fb[y], x0, planes, plane_bytes, from, to, op);
 }
 
 // --- figures drawn through the sink ---------------------------------------------

@@ -1,14 +1,13 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// Start-up, errors, the viewport, the attributes and the framebuffer.
+// Start-up, errors, the viewport and the attributes.
 #include <cstdio>
 #include <cstring>
 
 #include "platform/adapter_internal.h"
+#include "platform/adapter_sink.h"
 #include "platform/display.h"
 
 namespace pc {
-
-uint8_t adapter_fb[ADAPTER_SCREEN_HEIGHT][ADAPTER_SCREEN_WIDTH];
 
 const uint8_t adapter_vga_driver[] = "beugung 640x480 16-colour VGA driver";
 
@@ -60,14 +59,7 @@ const uint8_t* adapter_fill_bits() {
 }
 
 void adapter_fill_span(int16_t y, int16_t x0, int16_t x1) {
-  uint8_t* row = adapter_fb[y];
-  const uint8_t bits = adapter_fill_bits()[y & 7];
-  const uint8_t color = uint8_t(adapter.fill.color & 0x0F);
-  if (bits == 0xFF || bits == 0x00) {
-    std::memset(row + x0, bits ? color : 0, size_t(x1 - x0 + 1));
-    return;
-  }
-  for (int16_t x = x0; x <= x1; ++x) row[x] = (bits >> (7 - (x & 7))) & 1 ? color : 0;
+  sink_pattern_run(y, x0, x1, adapter_fill_bits()[y & 7], uint8_t(adapter.fill.color & 0x0F));
 }
 
 uint16_t adapter_line_bits() {
@@ -242,16 +234,9 @@ void getfillpattern(uint8_t* pattern) {
 
 // --- the screen ------------------------------------------------------------------------
 
-const uint8_t* adapter_screen() { return &adapter_fb[0][0]; }
-
-uint8_t adapter_screen_pixel(int16_t x, int16_t y) {
-  if (x < 0 || y < 0 || x >= ADAPTER_SCREEN_WIDTH || y >= ADAPTER_SCREEN_HEIGHT) return 0;
-  return adapter_fb[y][x];
-}
-
 void adapter_reset() {
   adapter = {};
-  std::memset(adapter_fb, 0, sizeof adapter_fb);
+  sink_clear();
   adapter_palette_defaults();
 }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/adapter_internal.h"
+#include "platform/adapter_sink.h"
 #include "platform/display.h"
 
 namespace pc {
@@ -60,14 +61,9 @@ void draw_text(int16_t x, int16_t y, const char* text) {
   const bool unclipped = left >= clip.x0 && top >= clip.y0 && left + box_w - 1 <= clip.x1 &&
                          top + box_h - 1 <= clip.y1;
   if (!vertical && s.x == 1 && s.y == 1 && unclipped) {  // the panels' common case
-    for (int row = 0; row < 8; ++row) {
-      uint8_t* out = &adapter_fb[top + row][left];
-      for (int k = 0; k < length; ++k, out += 8) {
-        const uint8_t bits = adapter_font_8x8[uint8_t(text[k]) * 8 + row];
-        for (int col = 0; col < 8; ++col)
-          if (bits & (0x80 >> col)) out[col] = color;
-      }
-    }
+    for (int row = 0; row < 8; ++row)
+      for (int k = 0; k < length; ++k)
+        sink_mask8(left + 8 * k, top + row, adapter_font_8x8[uint8_t(text[k]) * 8 + row], color);
     display_mark(int16_t(left), int16_t(top), int16_t(left + box_w - 1), int16_t(top + 7));
     return;
   }
@@ -96,8 +92,7 @@ void draw_text(int16_t x, int16_t y, const char* text) {
         y0 = std::max(y0, int(clip.y0));
         x1 = std::min(x1, int(clip.x1));
         y1 = std::min(y1, int(clip.y1));
-        for (int y = y0; y <= y1; ++y)
-          for (int x = x0; x <= x1; ++x) adapter_fb[y][x] = color;
+        sink_box(x0, y0, x1, y1, color);
       }
     }
   }
