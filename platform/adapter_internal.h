@@ -36,10 +36,7 @@ struct adapter_state {
 extern adapter_state adapter;
 
 // The framebuffer belongs to the pixel sink (adapter_sink.h), its one
-// writer; the adapter reads it through adapter_screen(). Declared here as
-// well only for the reference test, which paints its random screens
-// straight into it.
-extern uint8_t adapter_fb[ADAPTER_SCREEN_HEIGHT][ADAPTER_SCREEN_WIDTH];
+// writer; the adapter reads it through adapter_screen().
 
 // Absolute screen pixels that drawing may change: the viewport when clipping
 // is on, else the whole screen.
