@@ -7,7 +7,7 @@
 #include <map>
 #include <string>
 
-#include "bench/limits.h"
+#include "bench_limits.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 
 #include <vector>
 
-#include "lesson/lesson.h"
-#include "platform/adapter.h"
-#include "platform/display.h"
-#include "toolkit/graphics/graphics.h"
+#include <tarvelin/adapter.h>
+#include <tarvelin/display.h>
+#include <tarvelin/graphics.h>
+#include "lesson.h"
 
 namespace {
 

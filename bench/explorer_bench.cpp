@@ -8,10 +8,10 @@
 
 #include <string>
 
-#include "explorer/explorer.h"
-#include "platform/adapter.h"
-#include "platform/display.h"
-#include "toolkit/graphics/graphics.h"
+#include <tarvelin/adapter.h>
+#include <tarvelin/display.h>
+#include <tarvelin/graphics.h>
+#include "explorer.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #   final wait;
 # - click to picture: from xdotool's button press on "WEITER" to the window
 #   showing the pressed button, bracketed by xdotool's own start and end.
-# Given the explorer (build/release/explorer/beugung-explorer), the same
+# Given the explorer (build/release/beugung-explorer), the same
 # figures while it waits with nothing pressed: at its start, with the pointer resting on the plot and on a button,
 # and after a click has changed the light.
 # Goals: under 5 % of one core animating; waiting (panel, final wait, the
@@ -23,7 +23,6 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 BEUGUNG=$(realpath "${1:-$root/build/release/beugung}")
 PROBE=$(dirname "$BEUGUNG")/window_probe
-[ -x "$PROBE" ] || PROBE=$(dirname "$(dirname "$BEUGUNG")")/window_probe
 program=lesson
 case "$(basename "$BEUGUNG")" in beugung-explorer*) program=explorer XS_TITLE='^Beugung .* Experimentierfeld$' ;; esac
 "$root/tools/ensure_packages.sh" xvfb xdotool

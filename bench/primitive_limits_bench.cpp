@@ -10,11 +10,11 @@
 #include <cstring>
 #include <vector>
 
-#include "bench/limits.h"
-#include "platform/adapter.h"
-#include "platform/display.h"
-#include "platform/gif_lzw.h"
-#include "platform/headless.h"
+#include <tarvelin/adapter.h>
+#include <tarvelin/display.h>
+#include <tarvelin/headless.h>
+#include "bench_limits.h"
+#include "gif_lzw.h"
 
 namespace {
 

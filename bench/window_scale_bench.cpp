@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include "platform/adapter.h"
-#include "platform/window_frame.h"
+#include <tarvelin/adapter.h>
+#include <tarvelin/window_frame.h>
 
 namespace {
 

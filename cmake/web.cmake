@@ -6,23 +6,19 @@
 # programs, the toolkit and the platform are the same sources, with the
 # page's display in place of the window.
 
-file(GLOB web_toolkit_sources CONFIGURE_DEPENDS
-  platform/*.cpp toolkit/graphics/*.cpp toolkit/interaction/*.cpp)
-# No window and no files: the page's display stands in for both.
-list(FILTER web_toolkit_sources EXCLUDE REGEX
-     "/platform/(display_window|png_writer|gif_writer|gif_lzw)\\.cpp$")
-add_library(web_toolkit OBJECT ${web_toolkit_sources} ${font_table})
-target_include_directories(web_toolkit PUBLIC ${CMAKE_SOURCE_DIR})
+# The page's display stands in for the window, and the page has no files:
+# the layers every build has, and the browser's display.
+tarvelin_layer(platform_browser FOLDERS platform/browser LINKS adapter)
 
-# One page: the program's sources, its file name and the page's own texts
+# One page: the program's library and entry, its file name and the page's own texts
 # (title, the canvas's accessible name, the lines while loading and running,
 # the hint of the keys) and the keys it takes from the page.
-function(beugung_page target name sources)
+function(beugung_page target name program main)
   cmake_parse_arguments(PAGE "" "TITLE;SCREEN_NAME;LOADING;RUNNING;HINT;KEYS" "" ${ARGN})
   set(shell ${CMAKE_BINARY_DIR}/shell-${name}.html)
   configure_file(${CMAKE_SOURCE_DIR}/platform/browser/shell.html ${shell} @ONLY)
-  add_executable(${target} ${sources} $<TARGET_OBJECTS:web_toolkit>)
-  target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR})
+  add_executable(${target} ${main})
+  target_link_libraries(${target} PRIVATE ${program} platform_browser)
   set_target_properties(${target} PROPERTIES OUTPUT_NAME ${name} SUFFIX ".html"
                         LINK_DEPENDS ${shell})
   target_link_options(${target} PRIVATE
@@ -40,8 +36,7 @@ function(beugung_page target name sources)
     -sEXIT_RUNTIME=1)
 endfunction()
 
-file(GLOB lesson_sources CONFIGURE_DEPENDS lesson/*.cpp)
-beugung_page(beugung_web beugung "${lesson_sources}"
+beugung_page(beugung_web beugung lesson lesson/main.cpp
   TITLE "Beugung am Spalt"
   SCREEN_NAME "Bildschirm der Lektion Beugung am Spalt"
   LOADING "Die Lektion wird geladen …"
@@ -49,8 +44,7 @@ beugung_page(beugung_web beugung "${lesson_sources}"
   HINT "Knöpfe mit Maus oder Finger drücken · Enter: WEITER · Esc: am Ende beenden · F11 oder Alt+Enter: Vollbild"
   KEYS "Enter Escape")
 
-file(GLOB explorer_sources CONFIGURE_DEPENDS explorer/*.cpp)
-beugung_page(beugung_explorer_web beugung-explorer "${explorer_sources}"
+beugung_page(beugung_explorer_web beugung-explorer explorer explorer/main.cpp
   TITLE "Beugung – Experimentierfeld"
   SCREEN_NAME "Bildschirm des Experimentierfelds Beugung am Spalt"
   LOADING "Das Experimentierfeld wird geladen …"

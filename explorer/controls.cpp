@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "explorer/explorer.h"
-#include "explorer/light_colour.h"
-#include "platform/runtime.h"
-#include "toolkit/graphics/graphics.h"
-#include "toolkit/interaction/buttons.h"
-#include "toolkit/interaction/mouse.h"
+#include <tarvelin/buttons.h>
+#include <tarvelin/graphics.h>
+#include <tarvelin/mouse.h>
+#include <tarvelin/runtime.h>
+#include "explorer.h"
+#include "light_colour.h"
 
 explorer_state explorer;
 

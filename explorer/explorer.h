@@ -23,8 +23,8 @@
 #include <cstdint>
 #include <string>
 
-#include "explorer/settings.h"
-#include "toolkit/graphics/graphics.h"
+#include <tarvelin/graphics.h>
+#include "settings.h"
 
 // --- the program's state ------------------------------------------------------
 

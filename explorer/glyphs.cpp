@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Characters the 8 x 8 font of code page 437 lacks, drawn in its manner:
 // two-pixel strokes, the last column free for the gap, the base line on row 6.
-#include "explorer/explorer.h"
-#include "toolkit/graphics/graphics.h"
+#include <tarvelin/graphics.h>
+#include "explorer.h"
 
 const uint8_t explorer_glyphs[4][8] = {
     {0x60, 0x30, 0x18, 0x38, 0x6C, 0xCC, 0xC6, 0x00},  // lambda

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The beugung-explorer program: the explorer in a window on the real clock,
 // or on a page in the browser build.
-#include "explorer/explorer.h"
-#include "platform/runtime.h"
+#include <tarvelin/runtime.h>
+#include "explorer.h"
 #ifdef __EMSCRIPTEN__
-#include "platform/display_browser.h"
+#include <tarvelin/display_browser.h>
 #else
-#include "platform/display_window.h"
+#include <tarvelin/display_window.h>
 #endif
 
 int main(int argc, char** argv) {

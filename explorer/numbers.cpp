@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "explorer/explorer.h"
+#include "explorer.h"
 
 std::string german_number(double value, int decimals) {
   // A value that rounds to zero is shown without its sign.

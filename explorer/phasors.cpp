@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "explorer/explorer.h"
-#include "explorer/physics.h"
-#include "toolkit/graphics/graphics.h"
+#include <tarvelin/graphics.h>
+#include "explorer.h"
+#include "physics.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 // fringes, the phasor chain) go to the screen as one image of the toolkit.
 #include <cstring>
 
-#include "explorer/explorer.h"
-#include "toolkit/graphics/graphics.h"
+#include <tarvelin/graphics.h>
+#include "explorer.h"
 
 void put_pixel_picture(const screen_box& box, const uint8_t* pixels, uint8_t* image) {
   constexpr int PLANES = 4;

@@ -13,10 +13,10 @@
 #include <cmath>
 #include <string>
 
-#include "explorer/explorer.h"
-#include "explorer/light_colour.h"
-#include "explorer/physics.h"
-#include "toolkit/graphics/graphics.h"
+#include <tarvelin/graphics.h>
+#include "explorer.h"
+#include "light_colour.h"
+#include "physics.h"
 
 namespace {
 

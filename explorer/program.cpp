@@ -4,10 +4,10 @@
 #include <cstring>
 #include <string>
 
-#include "explorer/explorer.h"
-#include "platform/adapter.h"
-#include "platform/runtime.h"
-#include "toolkit/graphics/graphics.h"
+#include <tarvelin/adapter.h>
+#include <tarvelin/graphics.h>
+#include <tarvelin/runtime.h>
+#include "explorer.h"
 
 namespace {
 

@@ -7,13 +7,13 @@
 #include <cstring>
 #include <string>
 
-#include "explorer/explorer.h"
-#include "explorer/light_colour.h"
-#include "explorer/physics.h"
-#include "explorer/text_join.h"
-#include "platform/adapter.h"
-#include "toolkit/graphics/graphics.h"
-#include "toolkit/interaction/buttons.h"
+#include <tarvelin/adapter.h>
+#include <tarvelin/buttons.h>
+#include <tarvelin/graphics.h>
+#include "explorer.h"
+#include "light_colour.h"
+#include "physics.h"
+#include "text_join.h"
 
 namespace {
 

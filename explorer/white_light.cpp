@@ -3,9 +3,9 @@
 // and that of the N K sources, for the plot and the screen band.
 #include <cmath>
 
-#include "explorer/explorer.h"
-#include "explorer/light_colour.h"
-#include "explorer/physics.h"
+#include "explorer.h"
+#include "light_colour.h"
+#include "physics.h"
 
 namespace {
 

@@ -6,13 +6,13 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "fuzz/fuzz_harness.h"
-#include "platform/adapter.h"
-#include "platform/headless.h"
-#include "platform/interrupts.h"
-#include "toolkit/graphics/graphics.h"
-#include "toolkit/interaction/buttons.h"
-#include "toolkit/interaction/mouse.h"
+#include <tarvelin/adapter.h>
+#include <tarvelin/buttons.h>
+#include <tarvelin/graphics.h>
+#include <tarvelin/headless.h>
+#include <tarvelin/interrupts.h>
+#include <tarvelin/mouse.h>
+#include "fuzz_harness.h"
 
 namespace {
 

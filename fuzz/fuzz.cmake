@@ -5,7 +5,9 @@
 add_library(fuzz_support OBJECT fuzz/fuzz_harness.cpp tests/support/platform_reset.cpp
             tests/support/graphics_reset.cpp tests/support/interaction_reset.cpp
             tests/support/reset_everything.cpp)
-target_include_directories(fuzz_support PUBLIC ${CMAKE_SOURCE_DIR}/tests)
+target_include_directories(fuzz_support PUBLIC ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/fuzz)
+# The resets of the tests' support reach the layers' private headers.
+tarvelin_private_headers(fuzz_support display pc adapter graphics interaction)
 target_compile_definitions(fuzz_support PRIVATE BEUGUNG_TEST_LAYER=3)
 target_link_libraries(fuzz_support PUBLIC interaction)
 
@@ -16,7 +18,6 @@ foreach(target toolkit_calls button_events)
   target_link_options(${target}_fuzz PRIVATE -fsanitize=fuzzer)
 endforeach()
 
-list(FILTER record_sources EXCLUDE REGEX "/record_main\\.cpp$")
-add_executable(record_options_fuzz fuzz/record_options_fuzz.cpp ${record_sources})
-target_link_libraries(record_options_fuzz PRIVATE lesson explorer)
+add_executable(record_options_fuzz fuzz/record_options_fuzz.cpp)
+target_link_libraries(record_options_fuzz PRIVATE recorder)
 target_link_options(record_options_fuzz PRIVATE -fsanitize=fuzzer)

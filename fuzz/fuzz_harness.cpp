@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "fuzz/fuzz_harness.h"
+#include "fuzz_harness.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
-#include "platform/interrupts.h"
-#include "platform/runtime.h"
+#include <tarvelin/graphics.h>
+#include <tarvelin/interrupts.h>
+#include <tarvelin/runtime.h>
+#include "buttons_internal.h"
 #include "support/resets.h"
-#include "toolkit/graphics/graphics.h"
-#include "toolkit/interaction/buttons_internal.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/record/record_options.h"
+#include "record_options.h"
 
 namespace {
 

@@ -8,16 +8,16 @@
 #include <cstring>
 #include <vector>
 
-#include "fuzz/fuzz_harness.h"
-#include "platform/adapter.h"
-#include "platform/headless.h"
-#include "platform/interrupts.h"
-#include "platform/runtime.h"
-#include "toolkit/graphics/graphics.h"
-#include "toolkit/interaction/buttons.h"
-#include "toolkit/interaction/clock.h"
-#include "toolkit/interaction/mouse.h"
-#include "toolkit/interaction/timers.h"
+#include <tarvelin/adapter.h>
+#include <tarvelin/buttons.h>
+#include <tarvelin/clock.h>
+#include <tarvelin/graphics.h>
+#include <tarvelin/headless.h>
+#include <tarvelin/interrupts.h>
+#include <tarvelin/mouse.h>
+#include <tarvelin/runtime.h>
+#include <tarvelin/timers.h>
+#include "fuzz_harness.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The slit barrier: two black jaws with bevelled edges, drawn as shaded
 // lines so that each jaw is one gdraw.
-#include "lesson/lesson.h"
-#include "toolkit/graphics/graphics.h"
+#include <tarvelin/graphics.h>
+#include "lesson.h"
 
 void draw_apparatus() {
   gfillcolor(BLACK);

@@ -3,8 +3,8 @@
 // the observation screen, one segment per call, from its top to its bottom.
 #include <cmath>
 
-#include "lesson/lesson.h"
-#include "toolkit/graphics/graphics.h"
+#include <tarvelin/graphics.h>
+#include "lesson.h"
 
 void draw_intensity_axis() {
   gthick(0);

@@ -3,11 +3,11 @@
 // and the run loop that animates the scene until the user goes on.
 #include <cstdlib>
 
-#include "lesson/lesson.h"
-#include "platform/runtime.h"
-#include "toolkit/graphics/graphics.h"
-#include "toolkit/interaction/buttons.h"
-#include "toolkit/interaction/timers.h"
+#include <tarvelin/buttons.h>
+#include <tarvelin/graphics.h>
+#include <tarvelin/runtime.h>
+#include <tarvelin/timers.h>
+#include "lesson.h"
 
 namespace {
 

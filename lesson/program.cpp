@@ -3,10 +3,10 @@
 // started, then the clock, graphics, the lesson and graphics' end.
 #include <cstring>
 
-#include "lesson/lesson.h"
-#include "platform/adapter.h"
-#include "platform/runtime.h"
-#include "toolkit/graphics/graphics.h"
+#include <tarvelin/adapter.h>
+#include <tarvelin/graphics.h>
+#include <tarvelin/runtime.h>
+#include "lesson.h"
 
 int16_t automatic = 0;
 

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The lesson script: what stays on the screen for the whole run, the four
 // scenes in their order, and the wait at the end. Texts are code page 437.
-#include "lesson/lesson.h"
-#include "platform/runtime.h"
-#include "toolkit/graphics/graphics.h"
-#include "toolkit/interaction/buttons.h"
-#include "toolkit/interaction/clock.h"
-#include "toolkit/interaction/mouse.h"
-#include "toolkit/interaction/timers.h"
+#include <tarvelin/buttons.h>
+#include <tarvelin/clock.h>
+#include <tarvelin/graphics.h>
+#include <tarvelin/mouse.h>
+#include <tarvelin/runtime.h>
+#include <tarvelin/timers.h>
+#include "lesson.h"
 
 const char* const panel_texts_1[] = {"BEUGUNG AM SPALT",
                                      "****************",

@@ -2,10 +2,10 @@
 // The three wave scenes at the slit and the zoom between the first two.
 // Each callback draws one step and erases by redrawing in the background
 // colour, so nothing else of the picture is touched.
-#include "lesson/lesson.h"
-#include "platform/runtime.h"
-#include "toolkit/graphics/graphics.h"
-#include "toolkit/interaction/mouse.h"
+#include <tarvelin/graphics.h>
+#include <tarvelin/mouse.h>
+#include <tarvelin/runtime.h>
+#include "lesson.h"
 
 wave_state waves;
 

@@ -10,67 +10,38 @@ set(BEUGUNG_MAINTAINER "Beugung-Team <beugung@example.org>"
     CACHE STRING "The Maintainer field of the Debian packages")
 
 # --- the toolkit's installed headers -----------------------------------------
-# A program includes them as <tarvelin/NAME.h>, in the tree as well as
-# installed. The tree gets forwarding headers, so that a header included both
-# ways is still one file; the install gets copies whose project includes are
-# rewritten to the installed names.
-set(tarvelin_public_headers
-    platform/adapter.h platform/display.h platform/display_headless.h platform/headless.h platform/display_window.h
-    platform/runtime.h platform/interrupts.h platform/time_source.h platform/picture_writers.h
-    toolkit/graphics/graphics.h toolkit/interaction/buttons.h toolkit/interaction/mouse.h
-    toolkit/interaction/clock.h toolkit/interaction/timers.h)
-set(tarvelin_tree_include ${CMAKE_BINARY_DIR}/include)
-set(tarvelin_install_include ${CMAKE_BINARY_DIR}/install-include)
-
-# Writes only when the text differs: an unchanged header keeps its time stamp
-# and rebuilds nothing.
-function(tarvelin_write_if_changed path text)
-  if(EXISTS ${path})
-    file(READ ${path} old)
-    if(old STREQUAL text)
-      return()
-    endif()
-  endif()
-  file(WRITE ${path} "${text}")
-endfunction()
-
-foreach(header ${tarvelin_public_headers})
-  get_filename_component(name ${header} NAME)
-  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${header})
-  tarvelin_write_if_changed(${tarvelin_tree_include}/tarvelin/${name}
-    "// Forwards to the toolkit's header in the source tree.\n#pragma once\n#include \"${header}\"\n")
-  file(READ ${CMAKE_SOURCE_DIR}/${header} text)
-  string(REGEX MATCHALL "#include \"[^\"]+\"" includes "${text}")
-  foreach(include ${includes})
-    string(REGEX REPLACE "#include \"([^\"]+)\"" "\\1" included "${include}")
-    if(NOT included IN_LIST tarvelin_public_headers)
-      message(FATAL_ERROR "${header} includes ${included}, which is not installed")
-    endif()
-    get_filename_component(included_name ${included} NAME)
-    string(REPLACE "${include}" "#include <tarvelin/${included_name}>" text "${text}")
-  endforeach()
-  tarvelin_write_if_changed(${tarvelin_install_include}/tarvelin/${name} "${text}")
-  list(APPEND tarvelin_installed_headers ${tarvelin_install_include}/tarvelin/${name})
-endforeach()
-target_include_directories(platform PUBLIC $<BUILD_INTERFACE:${tarvelin_tree_include}>)
+# Each installed layer's public face is its include/ folder: a program
+# includes its headers as <tarvelin/NAME.h>, in the tree as well as installed.
+set(tarvelin_layers display pc adapter pictures graphics interaction)
+if(BEUGUNG_HAVE_WINDOW)
+  list(APPEND tarvelin_layers platform_window)
+endif()
+tarvelin_public_headers(tarvelin_installed_headers ${tarvelin_layers})
 
 # Every installed header compiles on its own with only the installed ones
-# at hand.
+# at hand: none reaches for a layer's private header.
 foreach(header ${tarvelin_installed_headers})
   get_filename_component(name ${header} NAME_WE)
-  tarvelin_write_if_changed(${CMAKE_BINARY_DIR}/header-check/${name}.cpp
-    "#include <tarvelin/${name}.h>\n")
-  list(APPEND header_checks ${CMAKE_BINARY_DIR}/header-check/${name}.cpp)
+  set(check ${CMAKE_BINARY_DIR}/header-check/${name}.cpp)
+  if(NOT EXISTS ${check})
+    file(WRITE ${check} "#include <tarvelin/${name}.h>\n")
+  endif()
+  list(APPEND header_checks ${check})
 endforeach()
 add_library(installed_headers_check OBJECT ${header_checks})
-target_include_directories(installed_headers_check PRIVATE ${tarvelin_install_include})
+foreach(layer ${tarvelin_layers})
+  get_target_property(folders ${layer} TARVELIN_FOLDERS)
+  foreach(folder ${folders})
+    target_include_directories(installed_headers_check PRIVATE ${CMAKE_SOURCE_DIR}/${folder}/include)
+  endforeach()
+endforeach()
 
 # --- the toolkit's libraries and its CMake package -----------------------------
-set_target_properties(platform PROPERTIES OUTPUT_NAME tarvelin_platform)
-set_target_properties(pictures PROPERTIES OUTPUT_NAME tarvelin_pictures)
-set_target_properties(graphics PROPERTIES OUTPUT_NAME tarvelin_graphics)
-set_target_properties(interaction PROPERTIES OUTPUT_NAME tarvelin_interaction)
-set(tarvelin_targets platform pictures graphics interaction)
+foreach(layer display pc adapter pictures graphics interaction)
+  set_target_properties(${layer} PROPERTIES OUTPUT_NAME tarvelin_${layer})
+endforeach()
+# Tarvelin::platform stands for the three layers of the PC in software.
+set(tarvelin_targets display pc adapter platform pictures graphics interaction)
 
 # The pkg-config modules the window library links, as PREFIX:MODULE: the
 # CMake package finds them again under the same target names, the -dev
@@ -178,6 +149,7 @@ endif()
 # own code crops and reduces a square of that screen.
 add_library(icon_scale STATIC tools/icon/icon_scale.cpp)
 target_link_libraries(icon_scale PUBLIC platform)
+target_include_directories(icon_scale PUBLIC ${CMAKE_SOURCE_DIR}/tools/icon)
 add_executable(program_icon tools/icon/program_icon.cpp)
 target_link_libraries(program_icon PRIVATE lesson explorer pictures icon_scale)
 if(BEUGUNG_HAVE_TESTS)

@@ -65,7 +65,7 @@ set(hex_digits 0 1 2 3 4 5 6 7 8 9 A B C D E F)
 set(text
     "// Generated at build time from Debian's console-data fonts cp865-8x8 and\n"
     "// cp850-8x8 (GPL-2 data). Do not edit.\n"
-    "#include \"platform/adapter.h\"\n\n"
+    "#include <tarvelin/adapter.h>\n\n"
     "const uint8_t pc::adapter_font_8x8[256 * 8] = {\n")
 string(JOIN "" text ${text})
 foreach(glyph RANGE 255)

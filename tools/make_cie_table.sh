@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-2.0-or-later
-# Writes explorer/cie1931_table.cpp: the CIE 1931 2-degree observer's
+# Writes explorer/optics/cie1931_table.cpp: the CIE 1931 2-degree observer's
 # colour-matching functions from 380 to 750 nm every 5 nm, copied digit for
 # digit from colord-data's table, and white light of the D65 daylight
 # spectrum made from them and colord-data's CIE-D65.sp, in the repository's
@@ -10,7 +10,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cmf=${1:-/usr/share/colord/cmf/CIE1931-2deg-XYZ.cmf}
 d65=${2:-/usr/share/colord/illuminant/CIE-D65.sp}
-out=$root/explorer/cie1931_table.cpp
+out=$root/explorer/optics/cie1931_table.cpp
 for f in "$cmf" "$d65"; do
   [ -r "$f" ] || { echo "make_cie_table: cannot read $f (package colord-data)" >&2; exit 1; }
 done
@@ -44,7 +44,7 @@ LC_ALL=C awk -v first=380 -v last=750 -v step=5 '
     print "// y-bar, z-bar from " first " to " last " nm every " step " nm; and white light of"
     print "// the D65 daylight spectrum (CIE-D65.sp of the same package): each row times"
     print "// the spectral power there, divided by the sum over all rows of power times y-bar."
-    print "#include \"explorer/light_colour.h\""
+    print "#include \"light_colour.h\""
     print ""
     print "const cmf_row cie1931_cmf[CMF_ROWS] = {"
     for (nm = first; nm <= last; nm += step) {

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include <tarvelin/buttons.h>
+#include <tarvelin/runtime.h>
 #include "explorer_stage.h"
-#include "platform/runtime.h"
-#include "toolkit/interaction/buttons.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <cmath>
 #include <set>
 
-#include "explorer/light_colour.h"
-#include "explorer/physics.h"
 #include "explorer_stage.h"
+#include "light_colour.h"
+#include "physics.h"
 
 namespace {
 

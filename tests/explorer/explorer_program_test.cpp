@@ -7,9 +7,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <tarvelin/runtime.h>
+#include <tarvelin/time_source.h>
 #include "explorer_stage.h"
-#include "platform/runtime.h"
-#include "platform/time_source.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 
 #include <cstdint>
 
-#include "explorer/explorer.h"
-#include "platform/adapter.h"
-#include "platform/headless.h"
+#include <tarvelin/adapter.h>
+#include <tarvelin/graphics.h>
+#include <tarvelin/headless.h>
+#include "explorer.h"
 #include "support/test_support.h"
-#include "toolkit/graphics/graphics.h"
 
 inline void stage_explorer() {
   reset_everything();

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "explorer/explorer.h"
-#include "platform/adapter.h"
+#include <tarvelin/adapter.h>
+#include <tarvelin/graphics.h>
+#include "explorer.h"
 #include "support/test_support.h"
-#include "toolkit/graphics/graphics.h"
 
 namespace {
 

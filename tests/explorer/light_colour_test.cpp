@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "explorer/light_colour.h"
+#include "light_colour.h"
 
 namespace {
 

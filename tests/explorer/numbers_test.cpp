@@ -2,7 +2,7 @@
 // Numbers as the explorer shows them: a decimal comma, never "-0".
 #include <gtest/gtest.h>
 
-#include "explorer/explorer.h"
+#include "explorer.h"
 
 namespace {
 

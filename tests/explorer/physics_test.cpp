@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "explorer/physics.h"
+#include "physics.h"
 
 namespace {
 

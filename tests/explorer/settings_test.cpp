@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "explorer/settings.h"
+#include "settings.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <random>
 #include <string>
 
-#include "explorer/explorer.h"
-#include "explorer/light_colour.h"
-#include "explorer/physics.h"
+#include "explorer.h"
+#include "light_colour.h"
+#include "physics.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include <cstring>
 
+#include <tarvelin/adapter.h>
 #include "graphics/pixel_window.h"
-#include "platform/adapter.h"
 #include "support/test_support.h"
 
 namespace {

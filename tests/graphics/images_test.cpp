@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <tarvelin/adapter.h>
 #include "graphics/pixel_window.h"
-#include "platform/adapter.h"
 #include "support/test_support.h"
 
 using ::testing::Eq;

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include <gmock/gmock.h>
 
+#include <tarvelin/adapter.h>
 #include "graphics/pixel_window.h"
-#include "platform/adapter.h"
 #include "support/test_support.h"
 
 namespace {

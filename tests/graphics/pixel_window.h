@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "toolkit/graphics/graphics.h"
+#include <tarvelin/graphics.h>
 
 // The whole screen as viewport with world coordinates equal to screen pixels
 // (y downwards), so that a test names the pixels it expects directly.

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
+#include <tarvelin/adapter.h>
+#include <tarvelin/display.h>
+#include <tarvelin/mouse_driver.h>
+#include <tarvelin/runtime.h>
 #include "graphics/pixel_window.h"
-#include "platform/adapter.h"
-#include "platform/display.h"
-#include "platform/mouse_driver.h"
-#include "platform/runtime.h"
 #include "support/test_support.h"
 
 using ::testing::Eq;

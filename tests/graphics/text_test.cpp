@@ -3,9 +3,9 @@
 
 #include <vector>
 
+#include <tarvelin/adapter.h>
+#include "adapter_internal.h"  // the user character size has no getter
 #include "graphics/pixel_window.h"
-#include "platform/adapter.h"
-#include "platform/adapter_internal.h"  // the user character size has no getter
 #include "support/test_support.h"
 
 namespace {

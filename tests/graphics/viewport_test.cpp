@@ -4,9 +4,9 @@
 #include <cmath>
 #include <string>
 
+#include <tarvelin/adapter.h>
+#include <tarvelin/runtime.h>
 #include "graphics/pixel_window.h"
-#include "platform/adapter.h"
-#include "platform/runtime.h"
 #include "support/test_support.h"
 
 using ::testing::Eq;

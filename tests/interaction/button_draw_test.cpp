@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <tarvelin/adapter.h>
 #include "interaction/button_fixture.h"
-#include "platform/adapter.h"
 
 namespace {
 

@@ -10,12 +10,12 @@
 #include <utility>
 #include <vector>
 
-#include "platform/headless.h"
-#include "platform/interrupts.h"
+#include <tarvelin/graphics.h>
+#include <tarvelin/headless.h>
+#include <tarvelin/interrupts.h>
+#include "buttons_internal.h"
+#include "mouse_internal.h"
 #include "support/test_support.h"
-#include "toolkit/graphics/graphics.h"
-#include "toolkit/interaction/buttons_internal.h"
-#include "toolkit/interaction/mouse_internal.h"
 
 // Colours that differ in many bits, so that swaps and XOR slips show.
 constexpr uint8_t SCREEN = 1;

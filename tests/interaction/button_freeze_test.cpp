@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Deferred drawing: what falls due while frozen is recorded in the records
 // and drawn by the resume that ends the outermost freeze.
+#include <tarvelin/display.h>
+#include <tarvelin/mouse_driver.h>
 #include "interaction/button_fixture.h"
-#include "platform/display.h"
-#include "platform/mouse_driver.h"
 
 using ::testing::ElementsAre;
 using ::testing::Pair;

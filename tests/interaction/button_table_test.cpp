@@ -6,8 +6,8 @@
 #include <functional>
 #include <string>
 
+#include <tarvelin/adapter.h>
 #include "interaction/button_fixture.h"
-#include "platform/adapter.h"
 
 namespace {
 

@@ -3,13 +3,13 @@
 // calibration and measurements on the virtual clock.
 #include <gtest/gtest.h>
 
-#include "platform/interrupts.h"
-#include "platform/pc_timer.h"
-#include "platform/runtime.h"
-#include "platform/time_source.h"
+#include <tarvelin/interrupts.h>
+#include <tarvelin/pc_timer.h>
+#include <tarvelin/runtime.h>
+#include <tarvelin/time_source.h>
+#include <tarvelin/timers.h>
+#include "clock_internal.h"
 #include "support/test_support.h"
-#include "toolkit/interaction/clock_internal.h"
-#include "toolkit/interaction/timers.h"
 
 namespace {
 

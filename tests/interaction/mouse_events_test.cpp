@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/display.h"
-#include "platform/headless.h"
-#include "platform/interrupts.h"
-#include "platform/mouse_driver.h"
-#include "platform/runtime.h"
+#include <tarvelin/display.h>
+#include <tarvelin/graphics.h>
+#include <tarvelin/headless.h>
+#include <tarvelin/interrupts.h>
+#include <tarvelin/mouse_driver.h>
+#include <tarvelin/runtime.h>
+#include "mouse_internal.h"
 #include "support/test_support.h"
-#include "toolkit/graphics/graphics.h"
-#include "toolkit/interaction/mouse_internal.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include <functional>
 #include <string>
 
-#include "platform/display.h"
-#include "platform/mouse_driver.h"
+#include <tarvelin/display.h>
+#include <tarvelin/graphics.h>
+#include <tarvelin/mouse_driver.h>
+#include "mouse_internal.h"
 #include "support/test_support.h"
-#include "toolkit/graphics/graphics.h"
-#include "toolkit/interaction/mouse_internal.h"
 
 namespace {
 

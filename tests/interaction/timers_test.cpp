@@ -6,11 +6,11 @@
 #include <cmath>
 #include <cstring>
 
-#include "platform/pc_timer.h"
-#include "platform/time_source.h"
+#include <tarvelin/clock.h>
+#include <tarvelin/pc_timer.h>
+#include <tarvelin/time_source.h>
 #include "support/test_support.h"
-#include "toolkit/interaction/clock.h"
-#include "toolkit/interaction/timers_internal.h"
+#include "timers_internal.h"
 
 namespace {
 

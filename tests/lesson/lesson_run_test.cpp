@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <tarvelin/runtime.h>
 #include "lesson_stage.h"
-#include "platform/runtime.h"
 
 namespace {
 

@@ -6,13 +6,13 @@
 #include <cstdint>
 #include <vector>
 
-#include "lesson/lesson.h"
-#include "platform/adapter.h"
-#include "platform/headless.h"
-#include "platform/time_source.h"
+#include <tarvelin/adapter.h>
+#include <tarvelin/graphics.h>
+#include <tarvelin/headless.h>
+#include <tarvelin/time_source.h>
+#include "buttons_internal.h"
+#include "lesson.h"
 #include "support/test_support.h"
-#include "toolkit/graphics/graphics.h"
-#include "toolkit/interaction/buttons_internal.h"
 
 constexpr uint64_t MS = 1000000;  // nanoseconds
 constexpr uint64_t SECOND = 1000 * MS;

@@ -5,9 +5,10 @@
 #include <string>
 #include <vector>
 
+#include <tarvelin/runtime.h>
+#include "display_internal.h"
 #include "lesson_stage.h"
-#include "platform/pc_internal.h"
-#include "platform/runtime.h"
+#include "pc_internal.h"
 
 namespace {
 

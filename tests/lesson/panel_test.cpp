@@ -3,8 +3,8 @@
 // the ways a panel ends, and the picture put back.
 #include <vector>
 
+#include <tarvelin/runtime.h>
 #include "lesson_stage.h"
-#include "platform/runtime.h"
 
 namespace {
 

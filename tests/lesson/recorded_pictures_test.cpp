@@ -15,12 +15,12 @@
 #include <string>
 #include <vector>
 
-#include "lesson/lesson.h"
-#include "platform/adapter.h"
-#include "platform/headless.h"
-#include "platform/picture_writers.h"
-#include "platform/runtime.h"
-#include "platform/time_source.h"
+#include <tarvelin/adapter.h>
+#include <tarvelin/headless.h>
+#include <tarvelin/picture_writers.h>
+#include <tarvelin/runtime.h>
+#include <tarvelin/time_source.h>
+#include "lesson.h"
 #include "support/picture_files.h"
 #include "support/test_support.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "lesson/lesson.h"
+#include "lesson.h"
 #include "support/test_support.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/adapter.h"
+#include <tarvelin/adapter.h>
 #include "support/test_support.h"
 
 namespace {

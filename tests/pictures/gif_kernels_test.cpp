@@ -10,8 +10,8 @@
 #include <random>
 #include <vector>
 
-#include "platform/gif_kernels.h"
-#include "platform/gif_lzw.h"
+#include "gif_kernels.h"
+#include "gif_lzw.h"
 
 namespace {
 

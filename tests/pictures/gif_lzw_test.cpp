@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/gif_lzw.h"
-#include "platform/picture_writers.h"
+#include <tarvelin/picture_writers.h>
+#include "gif_lzw.h"
 
 namespace {
 

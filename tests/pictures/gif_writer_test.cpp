@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/adapter.h"
-#include "platform/picture_writers.h"
+#include <tarvelin/adapter.h>
+#include <tarvelin/picture_writers.h>
 #include "support/picture_files.h"
 
 namespace {

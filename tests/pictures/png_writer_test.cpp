@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/adapter.h"
-#include "platform/picture_writers.h"
+#include <tarvelin/adapter.h>
+#include <tarvelin/picture_writers.h>
 #include "support/test_support.h"
 
 namespace {

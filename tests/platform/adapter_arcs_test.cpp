@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "adapter_fixture.h"
-#include "platform/adapter_sink.h"
+#include "adapter_sink.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "platform/headless.h"
-#include "platform/time_source.h"
+#include <tarvelin/headless.h>
+#include <tarvelin/time_source.h>
 
 namespace {
 

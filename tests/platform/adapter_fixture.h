@@ -8,8 +8,8 @@
 #include <functional>
 #include <vector>
 
-#include "platform/adapter_internal.h"
-#include "platform/display.h"
+#include <tarvelin/display.h>
+#include "adapter_internal.h"
 #include "support/test_support.h"
 
 class adapter_on : public fresh_system {

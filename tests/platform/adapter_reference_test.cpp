@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "adapter_fixture.h"
-#include "platform/adapter_sink.h"  // the random screens are painted straight in
+#include "adapter_sink.h"  // the random screens are painted straight in
 
 namespace {
 

@@ -8,12 +8,13 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/display.h"
-#include "platform/headless.h"
-#include "platform/interrupts.h"
-#include "platform/pc_internal.h"
-#include "platform/runtime.h"
-#include "platform/time_source.h"
+#include <tarvelin/adapter.h>
+#include <tarvelin/display.h>
+#include <tarvelin/headless.h>
+#include <tarvelin/interrupts.h>
+#include <tarvelin/runtime.h>
+#include <tarvelin/time_source.h>
+#include "pc_internal.h"
 #include "support/test_support.h"
 
 namespace {
@@ -109,7 +110,7 @@ TEST_F(display_seam, a_wait_ends_at_the_time_lines_next_item_open_or_closed) {
   pc::safe_point();
 
   char why[32];
-  ASSERT_TRUE(pc::display_open(why, sizeof why));
+  ASSERT_TRUE(pc::display_open(pc::adapter_screen(), why, sizeof why));
   pc::display_present_if_due();  // the first present is due at once
   pc::headless_at_key(90 * MS, 'b');
   pc::platform_block_until(1000 * MS);  // open: the backend waits
@@ -122,7 +123,7 @@ TEST_F(display_seam, a_wait_ends_at_the_time_lines_next_item_open_or_closed) {
 TEST_F(display_seam, scripted_input_and_actions_come_in_time_order_before_the_displays_input) {
   pc::display_use(&scripted);
   char why[32];
-  ASSERT_TRUE(pc::display_open(why, sizeof why));
+  ASSERT_TRUE(pc::display_open(pc::adapter_screen(), why, sizeof why));
   own_keys[0] = 'z';
   own_key_count = 1;
   static uint8_t from_action = 'y';
@@ -174,7 +175,7 @@ TEST_F(display_seam, the_page_hooks_reach_the_host_only_while_the_display_is_ope
     pc::display_use_host(c.host);
     char why[32];
     if (c.open) {
-      ASSERT_TRUE(pc::display_open(why, sizeof why));
+      ASSERT_TRUE(pc::display_open(pc::adapter_screen(), why, sizeof why));
     }
     pc::rt_offer_setting("b=2&n=3");
     pc::rt_focus_edges(true, false);
@@ -187,13 +188,13 @@ TEST_F(display_seam, the_page_hooks_reach_the_host_only_while_the_display_is_ope
 TEST_F(display_seam, the_headless_host_keeps_the_words_last_offered) {
   char why[32];
   pc::rt_offer_setting("before=opening");
-  ASSERT_TRUE(pc::display_open(why, sizeof why));
+  ASSERT_TRUE(pc::display_open(pc::adapter_screen(), why, sizeof why));
   pc::rt_offer_setting("a=1");
   pc::rt_offer_setting("a=2&b=3");
   pc::rt_focus_edges(true, true);  // the headless host has no focus to hand on
   EXPECT_EQ(pc::headless_offered_setting(), "a=2&b=3");
   pc::display_use(&scripted);  // another display leaves the host as it was
-  ASSERT_TRUE(pc::display_open(why, sizeof why));
+  ASSERT_TRUE(pc::display_open(pc::adapter_screen(), why, sizeof why));
   pc::rt_offer_setting("c=4");
   EXPECT_EQ(pc::headless_offered_setting(), "c=4");
 }
@@ -203,7 +204,7 @@ TEST_F(display_seam, sigterm_closes_a_display_that_asks_for_it_through_the_exit_
       {
         pc::display_use(&scripted_window);
         char why[32];
-        pc::display_open(why, sizeof why);
+        pc::bios_enter_graphics_mode(pc::adapter_screen(), why, sizeof why);
         pc::display_present_if_due();
         pc::rt_atexit([] { pc::bios_teletype('H', 15); });
         raise(SIGTERM);
@@ -222,9 +223,9 @@ TEST_F(display_seam, sigterm_caught_before_the_display_closes_is_still_served) {
       {
         pc::display_use(&scripted_window);
         char why[32];
-        pc::display_open(why, sizeof why);
+        pc::bios_enter_graphics_mode(pc::adapter_screen(), why, sizeof why);
         raise(SIGTERM);
-        pc::display_close();
+        pc::bios_set_video_mode(0x03);
         pc::rt_delay_ms(10);
         pc::rt_exit(9);
       },
@@ -245,8 +246,8 @@ TEST_F(display_seam, sigterm_keeps_its_default_where_no_open_display_asks_for_it
         {
           pc::display_use(c.backend);
           char why[32];
-          pc::display_open(why, sizeof why);
-          if (c.close_first) pc::display_close();
+          pc::bios_enter_graphics_mode(pc::adapter_screen(), why, sizeof why);
+          if (c.close_first) pc::bios_set_video_mode(0x03);
           raise(SIGTERM);
           pc::safe_point();
           pc::rt_exit(9);
@@ -262,10 +263,10 @@ TEST_F(display_seam, sigterm_ignored_at_start_stays_ignored) {
         signal(SIGTERM, SIG_IGN);
         pc::display_use(&scripted_window);
         char why[32];
-        pc::display_open(why, sizeof why);
+        pc::bios_enter_graphics_mode(pc::adapter_screen(), why, sizeof why);
         raise(SIGTERM);
         pc::safe_point();
-        pc::display_close();
+        pc::bios_set_video_mode(0x03);
         struct sigaction after {};
         sigaction(SIGTERM, nullptr, &after);
         pc::rt_exit(after.sa_handler == SIG_IGN ? 7 : 8);

@@ -4,10 +4,12 @@
 
 #include <vector>
 
-#include "platform/display.h"
-#include "platform/headless.h"
-#include "platform/pc_internal.h"
-#include "platform/time_source.h"
+#include <tarvelin/adapter.h>
+#include <tarvelin/display.h>
+#include <tarvelin/headless.h>
+#include <tarvelin/time_source.h>
+#include "display_internal.h"
+#include "pc_internal.h"
 #include "support/test_support.h"
 
 namespace {
@@ -23,7 +25,7 @@ class display_core : public fresh_system {
   void SetUp() override {
     fresh_system::SetUp();
     char why[64];
-    ASSERT_TRUE(pc::display_open(why, sizeof why));
+    ASSERT_TRUE(pc::display_open(pc::adapter_screen(), why, sizeof why));
     pc::headless_on_present(keep_changed, nullptr);
     pc::display_present_if_due();  // the whole screen, once
     last_changed.clear();
@@ -33,7 +35,7 @@ class display_core : public fresh_system {
 TEST_F(display_core, first_present_shows_the_whole_screen) {
   pc::display_reset();
   char why[64];
-  ASSERT_TRUE(pc::display_open(why, sizeof why));
+  ASSERT_TRUE(pc::display_open(pc::adapter_screen(), why, sizeof why));
   pc::display_present_if_due();
   ASSERT_EQ(last_changed.size(), 1u);
   EXPECT_EQ(last_changed[0].x1, 639);

@@ -4,14 +4,16 @@
 
 #include <vector>
 
-#include "platform/display.h"
-#include "platform/headless.h"
-#include "platform/interrupts.h"
-#include "platform/mouse_driver.h"
-#include "platform/pc_internal.h"
-#include "platform/pc_timer.h"
-#include "platform/runtime.h"
-#include "platform/time_source.h"
+#include <tarvelin/adapter.h>
+#include <tarvelin/display.h>
+#include <tarvelin/headless.h>
+#include <tarvelin/interrupts.h>
+#include <tarvelin/mouse_driver.h>
+#include <tarvelin/pc_timer.h>
+#include <tarvelin/runtime.h>
+#include <tarvelin/time_source.h>
+#include "display_internal.h"
+#include "pc_internal.h"
 #include "support/test_support.h"
 
 namespace {
@@ -221,7 +223,7 @@ TEST_F(event_time, polls_that_find_nothing_block_until_the_next_input) {
     SCOPED_TRACE(c.name);
     reset_everything();
     char why[64];
-    ASSERT_TRUE(pc::display_open(why, sizeof why));
+    ASSERT_TRUE(pc::display_open(pc::adapter_screen(), why, sizeof why));
     pc::display_present_if_due();  // the first present, so that drawing alone is due later
     pc::headless_at_key(7 * 1000000000ull, 13);
     const uint32_t waits_before = pc::headless_wait_count();

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "platform/runtime.h"
+#include <tarvelin/runtime.h>
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <random>
 #include <vector>
 
-#include "platform/adapter.h"
-#include "platform/fill_kernels.h"
-#include "platform/image_kernels.h"
+#include <tarvelin/adapter.h>
+#include "fill_kernels.h"
+#include "image_kernels.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "adapter_line_clip.h"
 #include "bresenham_walk.h"
-#include "platform/adapter_line_clip.h"
 
 namespace {
 

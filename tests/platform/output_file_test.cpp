@@ -11,7 +11,7 @@
 #include <iterator>
 #include <string>
 
-#include "platform/output_file.h"
+#include <tarvelin/output_file.h>
 
 namespace {
 

@@ -2,9 +2,9 @@
 // The interval timer and the BIOS tick word, derived from the virtual clock.
 #include <gtest/gtest.h>
 
-#include "platform/interrupts.h"
-#include "platform/pc_timer.h"
-#include "platform/time_source.h"
+#include <tarvelin/interrupts.h>
+#include <tarvelin/pc_timer.h>
+#include <tarvelin/time_source.h>
 #include "support/test_support.h"
 
 namespace {

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "platform/interrupts.h"
-#include "platform/runtime.h"
+#include <tarvelin/interrupts.h>
+#include <tarvelin/runtime.h>
 
 namespace {
 

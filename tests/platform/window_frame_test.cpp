@@ -8,8 +8,8 @@
 #include <array>
 #include <vector>
 
-#include "platform/cp437_text.h"
-#include "platform/window_frame.h"
+#include <tarvelin/cp437_text.h>
+#include <tarvelin/window_frame.h>
 
 namespace {
 

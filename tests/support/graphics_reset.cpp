@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "platform/adapter.h"
+#include <tarvelin/adapter.h>
+#include <tarvelin/graphics.h>
 #include "support/resets.h"
-#include "toolkit/graphics/graphics.h"
 
 void reset_graphics() { gstate = {}; }
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
+#include "buttons_internal.h"
+#include "clock_internal.h"
+#include "mouse_internal.h"
 #include "support/resets.h"
-#include "toolkit/interaction/buttons_internal.h"
-#include "toolkit/interaction/clock_internal.h"
-#include "toolkit/interaction/mouse_internal.h"
-#include "toolkit/interaction/timers_internal.h"
+#include "timers_internal.h"
 
 void reset_interaction() {
   mouse_reset_state();

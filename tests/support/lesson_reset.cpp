@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "lesson/lesson.h"
+#include "lesson.h"
 #include "support/resets.h"
 
 void reset_lesson() {

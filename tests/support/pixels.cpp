@@ -10,8 +10,8 @@
 #include <sstream>
 #include <vector>
 
-#include "platform/adapter.h"
-#include "platform/picture_writers.h"
+#include <tarvelin/adapter.h>
+#include <tarvelin/picture_writers.h>
 
 namespace {
 

@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "platform/adapter_internal.h"
-#include "platform/display.h"
-#include "platform/headless.h"
-#include "platform/mouse_driver.h"
-#include "platform/pc_internal.h"
-#include "platform/pc_timer.h"
-#include "platform/runtime.h"
-#include "platform/time_source.h"
+#include <tarvelin/display.h>
+#include <tarvelin/headless.h>
+#include <tarvelin/mouse_driver.h>
+#include <tarvelin/pc_timer.h>
+#include <tarvelin/runtime.h>
+#include <tarvelin/time_source.h>
+#include "adapter_internal.h"
+#include "display_internal.h"
+#include "pc_internal.h"
 #include "support/resets.h"
+#include "time_source_internal.h"
 
 void reset_platform() {
   pc::platform_use_headless_display();

@@ -4,8 +4,9 @@
 // suppressions, this must fail on exactly that leak.
 #include <cstdio>
 
-#include "platform/display.h"
-#include "platform/display_window.h"
+#include <tarvelin/adapter.h>
+#include <tarvelin/display.h>
+#include <tarvelin/display_window.h>
 
 namespace {
 char* volatile kept = nullptr;
@@ -14,7 +15,7 @@ char* volatile kept = nullptr;
 int main() {
   pc::platform_use_window_display("leak_probe");
   char why[256] = "";
-  if (!pc::display_open(why, sizeof why)) {
+  if (!pc::display_open(pc::adapter_screen(), why, sizeof why)) {
     std::fprintf(stderr, "leak_probe: %s\n", why);
     return 2;
   }

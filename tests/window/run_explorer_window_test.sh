@@ -6,14 +6,14 @@
 # status 0; the window's close button ends it with 0 as well; 40 ends by Esc
 # just after the window shows, the X server and the explorer on one CPU, all
 # with status 0 and no X error. Bounded in time.
-#   tests/window/run_explorer_window_test.sh build/release/explorer/beugung-explorer
+#   tests/window/run_explorer_window_test.sh build/release/beugung-explorer
 set -euo pipefail
 if [ -z "${WINDOW_TEST_GUARD:-}" ]; then
   WINDOW_TEST_GUARD=1 exec timeout -k 5 60 "$0" "$@"
 fi
 BEUGUNG=$(realpath "${1:?usage: run_explorer_window_test.sh PATH/TO/beugung-explorer}")
 root=$(cd "$(dirname "$0")/../.." && pwd)
-PROBE=$(realpath "$(dirname "$BEUGUNG")/..")/window_probe
+PROBE=$(dirname "$BEUGUNG")/window_probe
 "$root/tools/ensure_packages.sh" xvfb xdotool
 [ -x "$PROBE" ] || fail "no window_probe beside the build"
 . "$root/tests/window/x_session.sh"

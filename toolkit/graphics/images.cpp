@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include <cstring>
 
-#include "platform/adapter.h"
-#include "platform/runtime.h"
-#include "toolkit/graphics/graphics.h"
+#include <tarvelin/adapter.h>
+#include <tarvelin/graphics.h>
+#include <tarvelin/runtime.h>
 
 namespace {
 

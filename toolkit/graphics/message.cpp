@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "platform/runtime.h"
-#include "toolkit/graphics/graphics.h"
+#include <tarvelin/graphics.h>
+#include <tarvelin/runtime.h>
 
 // Through the BIOS teletype rather than the console library: it works in text
 // and graphics modes alike and needs neither the adapter nor console state.

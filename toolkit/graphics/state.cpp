@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "platform/adapter.h"
-#include "platform/mouse_driver.h"
-#include "platform/runtime.h"
-#include "toolkit/graphics/graphics.h"
+#include <tarvelin/adapter.h>
+#include <tarvelin/graphics.h>
+#include <tarvelin/mouse_driver.h>
+#include <tarvelin/runtime.h>
 
 graphics_state gstate;
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include <cmath>
 
-#include "platform/adapter.h"
-#include "toolkit/graphics/graphics.h"
+#include <tarvelin/adapter.h>
+#include <tarvelin/graphics.h>
 
 namespace {
 

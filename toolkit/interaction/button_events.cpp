@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include <cstring>
 
-#include "platform/interrupts.h"
-#include "toolkit/graphics/graphics.h"
-#include "toolkit/interaction/buttons_internal.h"
-#include "toolkit/interaction/mouse_internal.h"
+#include <tarvelin/graphics.h>
+#include <tarvelin/interrupts.h>
+#include "buttons_internal.h"
+#include "mouse_internal.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "platform/interrupts.h"
-#include "toolkit/interaction/buttons_internal.h"
+#include <tarvelin/interrupts.h>
+#include "buttons_internal.h"
 
 namespace {
 

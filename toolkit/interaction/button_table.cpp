@@ -2,11 +2,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/adapter.h"
-#include "platform/interrupts.h"
-#include "toolkit/graphics/graphics.h"
-#include "toolkit/interaction/buttons_internal.h"
-#include "toolkit/interaction/mouse_internal.h"
+#include <tarvelin/adapter.h>
+#include <tarvelin/graphics.h>
+#include <tarvelin/interrupts.h>
+#include "buttons_internal.h"
+#include "mouse_internal.h"
 
 button_machinery button_data;
 

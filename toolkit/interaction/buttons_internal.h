@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "toolkit/interaction/buttons.h"
+#include <tarvelin/buttons.h>
 
 constexpr int16_t BUTTON_QUEUE_SIZE = 50;
 constexpr uint16_t BUTTON_GUARD_WORD = 0x2A2A;

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Microsecond time on channel 0 of the interval timer, with the clock
 // interrupt's latency and the cost of a measurement calibrated at open.
-#include "toolkit/interaction/clock_internal.h"
+#include "clock_internal.h"
 
 #include <cstdlib>
 
-#include "platform/interrupts.h"
-#include "platform/pc_timer.h"
+#include <tarvelin/interrupts.h>
+#include <tarvelin/pc_timer.h>
 
 clock_state clock_data;
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "toolkit/interaction/clock.h"
+#include <tarvelin/clock.h>
 
 struct clock_record {
   uint32_t starts = 0;    // clock_start calls since clock_open

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The mouse layer over the driver: reset, pointer on and off, position in
 // world coordinates and in screen pixels, range, text and graphics pointers.
-#include "toolkit/interaction/mouse_internal.h"
+#include "mouse_internal.h"
 
-#include "platform/mouse_driver.h"
-#include "platform/runtime.h"
-#include "toolkit/graphics/graphics.h"
+#include <tarvelin/graphics.h>
+#include <tarvelin/mouse_driver.h>
+#include <tarvelin/runtime.h>
 
 namespace {
 

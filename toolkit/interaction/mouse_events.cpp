@@ -3,10 +3,10 @@
 // passes each event to the two event slots and reports the presses and
 // releases that a nested call could not pass on. Also the exit and Ctrl-Break
 // handlers that take the routine away from the driver again.
-#include "platform/mouse_driver.h"
-#include "platform/runtime.h"
-#include "toolkit/graphics/graphics.h"
-#include "toolkit/interaction/mouse_internal.h"
+#include <tarvelin/graphics.h>
+#include <tarvelin/mouse_driver.h>
+#include <tarvelin/runtime.h>
+#include "mouse_internal.h"
 
 mouse_handler_state mouse_handler;
 

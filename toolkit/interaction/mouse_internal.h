@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "toolkit/interaction/mouse.h"
+#include <tarvelin/mouse.h>
 
 using pointer_moved_routine = void (*)();
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The predefined pointer shapes, selected by number with mouse_shape. Rows
 // from the top, bit 15 the leftmost pixel.
-#include "toolkit/interaction/mouse.h"
+#include <tarvelin/mouse.h>
 
 constexpr pointer_shape mouse_predefined_shapes[7] = {
     // 0: white arrow, black outline

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Software timers: polled slots over the clock's stamps.
-#include "toolkit/interaction/timers_internal.h"
+#include "timers_internal.h"
 
 #include <algorithm>
 #include <cstdlib>

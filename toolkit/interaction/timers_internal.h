@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "toolkit/interaction/clock.h"
-#include "toolkit/interaction/timers.h"
+#include <tarvelin/clock.h>
+#include <tarvelin/timers.h>
 
 struct timer_slot {
   int16_t mode = 0;          // 0 stays expired, 1 restarts, 2 restarts shortened by lateness

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "tools/icon/icon_scale.h"
+#include "icon_scale.h"
 
 #include <algorithm>
 

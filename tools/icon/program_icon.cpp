@@ -17,9 +17,9 @@
 #include <tarvelin/picture_writers.h>
 #include <tarvelin/runtime.h>
 
-#include "explorer/explorer.h"
-#include "lesson/lesson.h"
-#include "tools/icon/icon_scale.h"
+#include "explorer.h"
+#include "icon_scale.h"
+#include "lesson.h"
 
 namespace {
 

@@ -4,14 +4,14 @@
 // buttons_picture OUTPUT.png
 #include <cstdio>
 
-#include "platform/adapter.h"
-#include "platform/display.h"
-#include "platform/headless.h"
-#include "platform/interrupts.h"
-#include "platform/picture_writers.h"
-#include "toolkit/graphics/graphics.h"
-#include "toolkit/interaction/buttons_internal.h"
-#include "toolkit/interaction/mouse.h"
+#include <tarvelin/adapter.h>
+#include <tarvelin/display.h>
+#include <tarvelin/graphics.h>
+#include <tarvelin/headless.h>
+#include <tarvelin/interrupts.h>
+#include <tarvelin/mouse.h>
+#include <tarvelin/picture_writers.h>
+#include "buttons_internal.h"
 
 namespace {
 

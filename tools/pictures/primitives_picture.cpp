@@ -5,11 +5,11 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/adapter.h"
-#include "platform/display.h"
-#include "platform/headless.h"
-#include "platform/picture_writers.h"
-#include "toolkit/graphics/graphics.h"
+#include <tarvelin/adapter.h>
+#include <tarvelin/display.h>
+#include <tarvelin/graphics.h>
+#include <tarvelin/headless.h>
+#include <tarvelin/picture_writers.h>
 
 namespace {
 

@@ -1,0 +1,19 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// The display layer's resets: each puts its part back to the state at
+// program start, so that one process can run many tests. And what only
+// tests ask of the headless display.
+#pragma once
+
+#include <cstdint>
+
+namespace pc {
+
+void display_reset();   // the display closed, no changed rectangles, the pointer forgotten
+void headless_reset();  // the headless display: no listener, no words offered, counts at 0
+
+// Number of presents, and of waits that let time pass, since the last
+// headless_reset.
+uint32_t headless_present_count();
+uint32_t headless_wait_count();
+
+}  // namespace pc

@@ -1,0 +1,176 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include <tarvelin/mouse_driver.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include <tarvelin/display.h>
+#include <tarvelin/interrupts.h>
+#include "pc_internal.h"
+
+namespace pc {
+
+namespace {
+
+struct mouse_driver_state {
+  bool present = true;            // a pointing device is attached
+  int16_t x = DISPLAY_WIDTH / 2;  // position, screen pixels inside the range
+  int16_t y = DISPLAY_HEIGHT / 2;
+  uint8_t buttons = 0;  // bit value 1 left, 2 right, 4 middle
+  int16_t min_x = 0;    // the range, screen pixels, inclusive
+  int16_t max_x = DISPLAY_WIDTH - 1;
+  int16_t min_y = 0;
+  int16_t max_y = DISPLAY_HEIGHT - 1;
+  int16_t visibility = -1;  // 0 shown; each hide lowers it, each show raises it up to 0
+  // Screen mask then cursor mask, one word a row, bit 15 leftmost. After a
+  // reset the driver's own pointer: a plain arrow with a black rim.
+  uint16_t masks[32] = {0x3FFF, 0x1FFF, 0x0FFF, 0x07FF, 0x03FF, 0x01FF, 0x00FF, 0x007F,
+                        0x003F, 0x001F, 0x01FF, 0x10FF, 0x30FF, 0xF87F, 0xF87F, 0xFC3F,
+                        0x0000, 0x4000, 0x6000, 0x7000, 0x7800, 0x7C00, 0x7E00, 0x7F00,
+                        0x7F80, 0x7FC0, 0x7C00, 0x4600, 0x0600, 0x0300, 0x0300, 0x0000};
+  int16_t hot_x = 0;  // the hot spot, pixels from the pointer picture's top-left corner
+  int16_t hot_y = 0;
+  mouse_event_routine routine = nullptr;  // the program's event routine
+  uint16_t event_mask = 0;                // the events it is called for
+  bool news = true;  // an event came since the program last asked for the state
+};
+
+mouse_driver_state mouse_drv;
+
+void show_pointer() {
+  display_pointer pointer{};
+  std::memcpy(pointer.screen_mask, mouse_drv.masks, sizeof pointer.screen_mask);
+  std::memcpy(pointer.cursor_mask, mouse_drv.masks + 16, sizeof pointer.cursor_mask);
+  pointer.hot_x = mouse_drv.hot_x;
+  pointer.hot_y = mouse_drv.hot_y;
+  pointer.x = mouse_drv.x;
+  pointer.y = mouse_drv.y;
+  pointer.visible = mouse_drv.present && mouse_drv.visibility == 0;
+  display_set_pointer(pointer);
+}
+
+void clamp_position() {
+  mouse_drv.x = std::clamp(mouse_drv.x, mouse_drv.min_x, mouse_drv.max_x);
+  mouse_drv.y = std::clamp(mouse_drv.y, mouse_drv.min_y, mouse_drv.max_y);
+}
+
+// Functions 7 and 8: the limits in cx and dx, in either order.
+void set_range(int16_t& least, int16_t& greatest, const mouse_regs& regs) {
+  least = std::min(int16_t(regs.cx), int16_t(regs.dx));
+  greatest = std::max(int16_t(regs.cx), int16_t(regs.dx));
+  clamp_position();
+  show_pointer();
+}
+
+// Function 0 keeps the buttons as they are held; everything else starts afresh.
+void reset_driver() {
+  const uint8_t buttons = mouse_drv.buttons;
+  mouse_drv = {};
+  mouse_drv.buttons = buttons;
+  show_pointer();
+}
+
+}  // namespace
+
+void mouse_driver(mouse_regs& regs) {
+  if (!mouse_drv.present) {
+    regs.ax = 0;
+    return;
+  }
+  switch (regs.ax) {
+    case 0x00:
+      reset_driver();
+      regs.ax = 0xFFFF;
+      regs.bx = 3;
+      break;
+    case 0x01:
+      if (mouse_drv.visibility < 0) ++mouse_drv.visibility;
+      show_pointer();
+      break;
+    case 0x02:
+      --mouse_drv.visibility;
+      show_pointer();
+      break;
+    case 0x03:
+      // Asking again and again with nothing new is waiting for the user.
+      if (!platform_at_interrupt_time()) {
+        if (mouse_drv.news) {
+          platform_activity();
+        } else {
+          platform_poll_found_nothing();
+        }
+        mouse_drv.news = false;
+      }
+      regs.bx = mouse_drv.buttons;
+      regs.cx = uint16_t(mouse_drv.x);
+      regs.dx = uint16_t(mouse_drv.y);
+      break;
+    case 0x04:
+      mouse_drv.x = int16_t(regs.cx);
+      mouse_drv.y = int16_t(regs.dx);
+      clamp_position();
+      display_warp(mouse_drv.x, mouse_drv.y);
+      show_pointer();
+      break;
+    case 0x07:
+      set_range(mouse_drv.min_x, mouse_drv.max_x, regs);
+      break;
+    case 0x08:
+      set_range(mouse_drv.min_y, mouse_drv.max_y, regs);
+      break;
+    case 0x09:
+      mouse_drv.hot_x = int16_t(regs.bx);
+      mouse_drv.hot_y = int16_t(regs.cx);
+      if (regs.es_dx != nullptr) std::memcpy(mouse_drv.masks, regs.es_dx, sizeof mouse_drv.masks);
+      show_pointer();
+      break;
+    case 0x0A:
+      break;  // the text pointer only matters in text modes
+    case 0x14: {
+      const mouse_event_routine routine = mouse_drv.routine;
+      const uint16_t mask = mouse_drv.event_mask;
+      mouse_drv.routine = regs.routine;
+      mouse_drv.event_mask = regs.cx;
+      regs.routine = routine;
+      regs.cx = mask;
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+bool mouse_driver_present() { return mouse_drv.present; }
+
+void mouse_driver_set_present(bool present) {
+  mouse_drv.present = present;
+  show_pointer();
+}
+
+void mouse_driver_deliver(int16_t x, int16_t y, uint8_t buttons) {
+  if (!mouse_drv.present) return;
+  const int16_t old_x = mouse_drv.x, old_y = mouse_drv.y;
+  const uint8_t old_buttons = mouse_drv.buttons;
+  mouse_drv.x = x;
+  mouse_drv.y = y;
+  clamp_position();
+  mouse_drv.buttons = buttons & 7;
+  uint16_t events = (mouse_drv.x != old_x || mouse_drv.y != old_y) ? 1 : 0;
+  for (int b = 0; b < 3; ++b) {
+    const uint8_t bit = uint8_t(1 << b);
+    if ((mouse_drv.buttons & bit) && !(old_buttons & bit)) events |= uint16_t(2 << (2 * b));
+    if (!(mouse_drv.buttons & bit) && (old_buttons & bit)) events |= uint16_t(4 << (2 * b));
+  }
+  if (events != 0) mouse_drv.news = true;
+  if (events & 1) show_pointer();
+  if (events != 0 && mouse_drv.routine != nullptr && (events & mouse_drv.event_mask) != 0) {
+    mouse_drv.routine(events, mouse_drv.buttons, uint16_t(mouse_drv.x), uint16_t(mouse_drv.y));
+  }
+}
+
+void mouse_driver_reset() {
+  mouse_drv = {};
+  show_pointer();
+}
+
+}  // namespace pc
