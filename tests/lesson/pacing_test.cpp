@@ -17,9 +17,11 @@ namespace {
 constexpr int WEITER_X0 = 363, WEITER_X1 = 428, WEITER_Y0 = 278, WEITER_Y1 = 303;
 
 struct moment {
+  const std::vector<uint8_t>* reference = nullptr;  // the screen to compare with; null none
   std::vector<uint8_t> screen;
-  int calls;
-  button_record weiter;  // manual mode only
+  ::testing::AssertionResult outside_weiter = ::testing::AssertionSuccess();  // with reference
+  int calls = 0;
+  button_record weiter = {};  // manual mode only
 };
 
 int scene_calls;
@@ -31,17 +33,22 @@ int16_t counting_plane_waves() {
 void take(void* context) {
   auto* m = static_cast<moment*>(context);
   m->screen = screen_copy();
+  if (m->reference != nullptr)
+    m->outside_weiter =
+        pixels_match_outside(*m->reference, WEITER_X0, WEITER_Y0, WEITER_X1, WEITER_Y1);
   m->calls = scene_calls;
   if (button_data.count > 1) m->weiter = button_data.table[1];
 }
 
-// Scene 1's panel from the start-up picture, seen at 10 s of the run.
-moment scene_1_at_10s(int16_t mode) {
+// Scene 1's panel from the start-up picture, seen at 10 s of the run (and
+// compared there with reference outside WEITER, if given).
+moment scene_1_at_10s(int16_t mode, const std::vector<uint8_t>* reference = nullptr) {
   stage_lesson(mode);
   waves = {};
   scene_calls = 0;
   static moment m;
   m = {};
+  m.reference = reference;
   pc::headless_at(10 * SECOND, take, &m);
   if (mode == 0) pc::headless_at_key(10 * SECOND + 50 * MS, 13);
   const lesson_scene& s = lesson_scenes[0];
@@ -51,18 +58,11 @@ moment scene_1_at_10s(int16_t mode) {
 
 TEST(pacing, manual_passes_take_the_pause_plus_drawing_as_automatic_ones_do) {
   const moment manual = scene_1_at_10s(0);
-  const moment automatic_run = scene_1_at_10s(1);
+  const moment automatic_run = scene_1_at_10s(1, &manual.screen);
   EXPECT_EQ(automatic_run.calls, 100);
   EXPECT_EQ(manual.calls, automatic_run.calls);
   ASSERT_EQ(manual.weiter.left, WEITER_X0 + 2);  // the face inside its frame
-  for (int y = 0; y < pc::ADAPTER_SCREEN_HEIGHT; ++y) {
-    for (int x = 0; x < pc::ADAPTER_SCREEN_WIDTH; ++x) {
-      if (x >= WEITER_X0 && x <= WEITER_X1 && y >= WEITER_Y0 && y <= WEITER_Y1) continue;
-      const size_t i = size_t(y) * pc::ADAPTER_SCREEN_WIDTH + size_t(x);
-      ASSERT_EQ(manual.screen[i], automatic_run.screen[i])
-          << "first difference outside WEITER at (" << x << ", " << y << ")";
-    }
-  }
+  EXPECT_TRUE(automatic_run.outside_weiter) << "the automatic run at 10 s, against the manual one";
 }
 
 TEST(pacing, a_panel_without_animation_waits_in_steps_of_its_pause) {
