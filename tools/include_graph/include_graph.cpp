@@ -12,7 +12,6 @@
 #include <fstream>
 #include <functional>
 #include <map>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -57,18 +56,32 @@ std::string unit_of(const std::string& path) {
   return folder_of(path) + "/" + stem;
 }
 
+// The name an #include line names, if the line is one.
+bool include_of(const std::string& line, include_name* name) {
+  size_t i = line.find_first_not_of(" \t");
+  if (i == std::string::npos || line[i] != '#') return false;
+  i = line.find_first_not_of(" \t", i + 1);
+  if (i == std::string::npos || line.compare(i, 7, "include") != 0) return false;
+  i = line.find_first_not_of(" \t", i + 7);
+  if (i == std::string::npos || (line[i] != '"' && line[i] != '<')) return false;
+  const char close = line[i] == '"' ? '"' : '>';
+  const size_t end = line.find(close, i + 1);
+  if (end == std::string::npos) return false;
+  *name = {line.substr(i + 1, end - i - 1), close == '"'};
+  return true;
+}
+
 std::vector<source_file> read_tree(const fs::path& root, const std::vector<std::string>& folders) {
   std::vector<source_file> files;
-  const std::regex include_line(R"(^\s*#\s*include\s*([<"])([^>"]+)[>"])");
   for (const std::string& folder : folders) {
     for (const auto& entry : fs::recursive_directory_iterator(root / folder)) {
       if (!entry.is_regular_file() || !is_source(entry.path())) continue;
       source_file f{fs::relative(entry.path(), root).generic_string(), {}};
       std::ifstream in(entry.path());
       std::string line;
-      std::smatch m;
+      include_name name;
       while (std::getline(in, line))
-        if (std::regex_search(line, m, include_line)) f.includes.push_back({m[2], m[1] == "\""});
+        if (include_of(line, &name)) f.includes.push_back(name);
       files.push_back(f);
     }
   }
