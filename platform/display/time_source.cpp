@@ -22,9 +22,10 @@ uint64_t monotonic_ns() {
 }
 
 struct time_source_state {
-  bool is_virtual = true;               // virtual clock in use
-  uint64_t virtual_ns = 0;              // the virtual clock's time
-  uint64_t origin_ns = monotonic_ns();  // monotonic time that counts as 0
+  bool is_virtual = true;   // virtual clock in use
+  uint64_t virtual_ns = 0;  // the virtual clock's time
+  // Monotonic time that counts as 0; set when the real clock is taken up.
+  uint64_t origin_ns = 0;
 };
 
 time_source_state source;
@@ -75,7 +76,8 @@ void time_sleep_until(uint64_t t_ns) {
 
 void time_reset() {
   source.virtual_ns = 0;
-  source.origin_ns = monotonic_ns();
+  // The virtual clock never reads the origin, and taking up the real clock sets it anew.
+  if (!source.is_virtual) source.origin_ns = monotonic_ns();
 }
 
 }  // namespace pc

@@ -224,15 +224,16 @@ void pc_timer_mask(bool masked) {
     pit.mask_unseen = true;
     return;
   }
+  // A mask that never took hold leaves the timer unmasked all along: whoever
+  // reads it next catches it up to that moment, as it would have from here.
+  if (!masked && pit.mask_unseen) {
+    pit.mask_unseen = false;
+    return;
+  }
   const uint64_t now = time_now_ns();
   if (masked) {
     catch_up(now);
     pit.masked = true;
-    return;
-  }
-  if (pit.mask_unseen) {
-    pit.mask_unseen = false;
-    catch_up(now);
     return;
   }
   catch_up(now);

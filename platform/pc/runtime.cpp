@@ -232,7 +232,8 @@ namespace {
 
 // Time passes inside the call; what arrives meanwhile is seen at its end.
 void bios_key_call() {
-  platform_busy_until(time_now_ns() + RT_BIOS_KEY_CALL_NS);
+  // Only the virtual clock is moved on; the real one passes by itself.
+  if (time_is_virtual()) platform_busy_until(time_now_ns() + RT_BIOS_KEY_CALL_NS);
   safe_point();
 }
 
