@@ -302,6 +302,8 @@ const std::vector<bench_pair>& bench_pairs() {
       {"image_copy", "image_memcpy", 2.5},
       {"image_xor", "image_memcpy", 2.5},
       {"gif_own_encoder", "gif_giflib_encoder", 1},
+      // The drawing guard with nothing pending, beside an empty loop (guard_bench.cpp).
+      {"guard_empty", "empty_loop", 10},
       // A change of a setting at 10 000 sources, drawn within one 60 Hz frame.
       {"explorer_change_b", nullptr, 1e9 / 60},
       {"explorer_change_b_white", nullptr, 1e9 / 60},

@@ -12,24 +12,33 @@ namespace pc {
 
 namespace {
 
+// The driver's reset pointer: a plain arrow with a black rim, screen mask
+// then cursor mask, one word a row, bit 15 leftmost.
+constexpr display_pointer RESET_POINTER = {
+    .screen_mask = {0x3FFF, 0x1FFF, 0x0FFF, 0x07FF, 0x03FF, 0x01FF, 0x00FF, 0x007F, 0x003F, 0x001F,
+                    0x01FF, 0x10FF, 0x30FF, 0xF87F, 0xF87F, 0xFC3F},
+    .cursor_mask = {0x0000, 0x4000, 0x6000, 0x7000, 0x7800, 0x7C00, 0x7E00, 0x7F00, 0x7F80, 0x7FC0,
+                    0x7C00, 0x4600, 0x0600, 0x0300, 0x0300, 0x0000},
+    .hot_x = 0,
+    .hot_y = 0,
+    .x = DISPLAY_WIDTH / 2,
+    .y = DISPLAY_HEIGHT / 2,
+    .visible = false,
+};
+
 struct mouse_driver_state {
-  bool present = true;            // a pointing device is attached
-  int16_t x = DISPLAY_WIDTH / 2;  // position, screen pixels inside the range
-  int16_t y = DISPLAY_HEIGHT / 2;
+  bool present = true;  // a pointing device is attached
+  // The pointer as the display is told of it: masks, hot spot (pixels from
+  // the picture's top-left corner) and position (screen pixels inside the
+  // range), kept in the display's own record so that telling it copies
+  // nothing. Its visible field is set from the two fields above it on the way.
+  display_pointer pointer = RESET_POINTER;
   uint8_t buttons = 0;  // bit value 1 left, 2 right, 4 middle
   int16_t min_x = 0;    // the range, screen pixels, inclusive
   int16_t max_x = DISPLAY_WIDTH - 1;
   int16_t min_y = 0;
   int16_t max_y = DISPLAY_HEIGHT - 1;
   int16_t visibility = -1;  // 0 shown; each hide lowers it, each show raises it up to 0
-  // Screen mask then cursor mask, one word a row, bit 15 leftmost. After a
-  // reset the driver's own pointer: a plain arrow with a black rim.
-  uint16_t masks[32] = {0x3FFF, 0x1FFF, 0x0FFF, 0x07FF, 0x03FF, 0x01FF, 0x00FF, 0x007F,
-                        0x003F, 0x001F, 0x01FF, 0x10FF, 0x30FF, 0xF87F, 0xF87F, 0xFC3F,
-                        0x0000, 0x4000, 0x6000, 0x7000, 0x7800, 0x7C00, 0x7E00, 0x7F00,
-                        0x7F80, 0x7FC0, 0x7C00, 0x4600, 0x0600, 0x0300, 0x0300, 0x0000};
-  int16_t hot_x = 0;  // the hot spot, pixels from the pointer picture's top-left corner
-  int16_t hot_y = 0;
   mouse_event_routine routine = nullptr;  // the program's event routine
   uint16_t event_mask = 0;                // the events it is called for
   bool news = true;  // an event came since the program last asked for the state
@@ -37,21 +46,26 @@ struct mouse_driver_state {
 
 mouse_driver_state mouse_drv;
 
+bool same_pointer(const display_pointer& a, const display_pointer& b) {
+  return a.visible == b.visible && a.x == b.x && a.y == b.y && a.hot_x == b.hot_x &&
+         a.hot_y == b.hot_y &&
+         std::memcmp(a.screen_mask, b.screen_mask, sizeof a.screen_mask) == 0 &&
+         std::memcmp(a.cursor_mask, b.cursor_mask, sizeof a.cursor_mask) == 0;
+}
+
 void show_pointer() {
-  display_pointer pointer{};
-  std::memcpy(pointer.screen_mask, mouse_drv.masks, sizeof pointer.screen_mask);
-  std::memcpy(pointer.cursor_mask, mouse_drv.masks + 16, sizeof pointer.cursor_mask);
-  pointer.hot_x = mouse_drv.hot_x;
-  pointer.hot_y = mouse_drv.hot_y;
-  pointer.x = mouse_drv.x;
-  pointer.y = mouse_drv.y;
+  display_pointer& pointer = mouse_drv.pointer;
   pointer.visible = mouse_drv.present && mouse_drv.visibility == 0;
+  // A hidden pointer that stays hidden and unchanged (a nested hide, the
+  // show that only closes it) changes nothing the display keeps: it marks no
+  // rectangle for a hidden pointer, so it need not be told.
+  if (!pointer.visible && same_pointer(pointer, display_get_pointer())) return;
   display_set_pointer(pointer);
 }
 
 void clamp_position() {
-  mouse_drv.x = std::clamp(mouse_drv.x, mouse_drv.min_x, mouse_drv.max_x);
-  mouse_drv.y = std::clamp(mouse_drv.y, mouse_drv.min_y, mouse_drv.max_y);
+  mouse_drv.pointer.x = std::clamp(mouse_drv.pointer.x, mouse_drv.min_x, mouse_drv.max_x);
+  mouse_drv.pointer.y = std::clamp(mouse_drv.pointer.y, mouse_drv.min_y, mouse_drv.max_y);
 }
 
 // Functions 7 and 8: the limits in cx and dx, in either order.
@@ -102,14 +116,14 @@ void mouse_driver(mouse_regs& regs) {
         mouse_drv.news = false;
       }
       regs.bx = mouse_drv.buttons;
-      regs.cx = uint16_t(mouse_drv.x);
-      regs.dx = uint16_t(mouse_drv.y);
+      regs.cx = uint16_t(mouse_drv.pointer.x);
+      regs.dx = uint16_t(mouse_drv.pointer.y);
       break;
     case 0x04:
-      mouse_drv.x = int16_t(regs.cx);
-      mouse_drv.y = int16_t(regs.dx);
+      mouse_drv.pointer.x = int16_t(regs.cx);
+      mouse_drv.pointer.y = int16_t(regs.dx);
       clamp_position();
-      display_warp(mouse_drv.x, mouse_drv.y);
+      display_warp(mouse_drv.pointer.x, mouse_drv.pointer.y);
       show_pointer();
       break;
     case 0x07:
@@ -119,9 +133,15 @@ void mouse_driver(mouse_regs& regs) {
       set_range(mouse_drv.min_y, mouse_drv.max_y, regs);
       break;
     case 0x09:
-      mouse_drv.hot_x = int16_t(regs.bx);
-      mouse_drv.hot_y = int16_t(regs.cx);
-      if (regs.es_dx != nullptr) std::memcpy(mouse_drv.masks, regs.es_dx, sizeof mouse_drv.masks);
+      mouse_drv.pointer.hot_x = int16_t(regs.bx);
+      mouse_drv.pointer.hot_y = int16_t(regs.cx);
+      // The screen mask and the cursor mask behind it, as one block.
+      if (regs.es_dx != nullptr) {
+        std::memcpy(mouse_drv.pointer.screen_mask, regs.es_dx,
+                    sizeof mouse_drv.pointer.screen_mask);
+        std::memcpy(mouse_drv.pointer.cursor_mask, regs.es_dx + 16,
+                    sizeof mouse_drv.pointer.cursor_mask);
+      }
       show_pointer();
       break;
     case 0x0A:
@@ -149,13 +169,13 @@ void mouse_driver_set_present(bool present) {
 
 void mouse_driver_deliver(int16_t x, int16_t y, uint8_t buttons) {
   if (!mouse_drv.present) return;
-  const int16_t old_x = mouse_drv.x, old_y = mouse_drv.y;
+  const int16_t old_x = mouse_drv.pointer.x, old_y = mouse_drv.pointer.y;
   const uint8_t old_buttons = mouse_drv.buttons;
-  mouse_drv.x = x;
-  mouse_drv.y = y;
+  mouse_drv.pointer.x = x;
+  mouse_drv.pointer.y = y;
   clamp_position();
   mouse_drv.buttons = buttons & 7;
-  uint16_t events = (mouse_drv.x != old_x || mouse_drv.y != old_y) ? 1 : 0;
+  uint16_t events = (mouse_drv.pointer.x != old_x || mouse_drv.pointer.y != old_y) ? 1 : 0;
   for (int b = 0; b < 3; ++b) {
     const uint8_t bit = uint8_t(1 << b);
     if ((mouse_drv.buttons & bit) && !(old_buttons & bit)) events |= uint16_t(2 << (2 * b));
@@ -164,7 +184,8 @@ void mouse_driver_deliver(int16_t x, int16_t y, uint8_t buttons) {
   if (events != 0) mouse_drv.news = true;
   if (events & 1) show_pointer();
   if (events != 0 && mouse_drv.routine != nullptr && (events & mouse_drv.event_mask) != 0) {
-    mouse_drv.routine(events, mouse_drv.buttons, uint16_t(mouse_drv.x), uint16_t(mouse_drv.y));
+    mouse_drv.routine(events, mouse_drv.buttons, uint16_t(mouse_drv.pointer.x),
+                      uint16_t(mouse_drv.pointer.y));
   }
 }
 

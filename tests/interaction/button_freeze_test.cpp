@@ -119,6 +119,84 @@ TEST_F(buttons_on, drawing_guard_freezes_buttons_and_hides_the_pointer) {
   EXPECT_TRUE(pc::display_get_pointer().visible);
 }
 
+// What the freeze hook finds when the guard calls it: the pointer still
+// shown as the freeze begins, shown again before the release, and the face
+// that fell due while frozen not yet drawn until the release draws it.
+struct hook_sight {
+  int16_t suspend;
+  bool pointer_visible;
+  uint8_t corner;
+};
+std::vector<hook_sight> sights;
+int16_t watching_freeze(int16_t suspend) {
+  sights.push_back({suspend, pc::display_get_pointer().visible, down_corner()});
+  return button_freeze(suspend);
+}
+
+TEST_F(buttons_on, guard_freezes_before_the_hide_and_shows_before_the_release_that_draws) {
+  define_button(X1, Y1, X2, Y2);
+  mouse_at(IN_X, IN_Y);
+  ASSERT_TRUE(pc::display_get_pointer().visible);
+  sights.clear();
+  gstate.button_freeze_hook = watching_freeze;
+
+  _gguard_open();
+  mouse_at(IN_X, IN_Y, 1);  // pressed while frozen: drawn by the release
+  EXPECT_EQ(down_corner(), FACE);
+  EXPECT_FALSE(pc::display_get_pointer().visible);
+  _gguard_close();
+
+  ASSERT_GE(sights.size(), 2u) << "the release's drawing nests guards of its own after these";
+  EXPECT_EQ(sights[0].suspend, 1);
+  EXPECT_TRUE(sights[0].pointer_visible) << "the freeze comes before the hide";
+  EXPECT_EQ(sights[1].suspend, 0);
+  EXPECT_TRUE(sights[1].pointer_visible) << "the show comes before the release";
+  EXPECT_EQ(sights[1].corner, FACE) << "nothing drawn before the release";
+  EXPECT_EQ(down_corner(), 0) << "the release drew the press";
+  EXPECT_TRUE(pc::display_get_pointer().visible);
+}
+
+// The release draws whatever is due in any record, the last slot of the
+// table too, and each kind of due state once.
+TEST_F(buttons_on, release_draws_what_is_due_in_the_last_slot) {
+  for (int i = 0; i < button_data.count; ++i)
+    define_button(10 + 60 * i, 400, 60 + 60 * i, 440, 1, 6, 5);
+  const int last = button_data.count - 1;
+  const int lx = 10 + 60 * last;
+  struct due_case {
+    const char* name;
+    uint16_t set, clear;  // status bits changed by hand while frozen
+    bool down_after;      // the face seen down after the release
+  };
+  const due_case cases[] = {
+      {"pressed, face up", BUTTON_DOWN, 0, true},
+      {"released, face down", 0, BUTTON_DOWN, false},
+  };
+  for (const due_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    button_record& r = button_data.table[last];
+    if (c.clear == BUTTON_DOWN) {  // start from a face drawn down
+      button_freeze(1);
+      r.status |= BUTTON_DOWN;
+      button_freeze(0);
+      ASSERT_TRUE(r.status & BUTTON_DRAWN_DOWN);
+    }
+    button_freeze(1);
+    r.status = uint16_t((r.status | c.set) & ~c.clear);
+    EXPECT_EQ(bool(r.status & BUTTON_DRAWN_DOWN), !c.down_after) << "nothing drawn while frozen";
+    button_freeze(0);
+    EXPECT_EQ(bool(r.status & BUTTON_DRAWN_DOWN), c.down_after);
+    EXPECT_EQ(px(lx + 2, 402) == 0, c.down_after);
+  }
+  // A colour mask due in the last slot is XOR-ed in by the release.
+  const uint8_t before = px(lx + 20, 420);
+  button_freeze(1);
+  button_invert(int16_t(last + 1), 6, 0);
+  EXPECT_EQ(px(lx + 20, 420), before) << "inverted only at the release";
+  button_freeze(0);
+  EXPECT_EQ(px(lx + 20, 420), uint8_t(before ^ 6));
+}
+
 TEST_F(graphics_on, guard_leaves_buttons_and_pointer_alone_when_not_in_use) {
   pc::mouse_regs show{};
   show.ax = 1;

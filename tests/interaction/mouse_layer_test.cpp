@@ -132,6 +132,45 @@ TEST_F(mouse_layer, nested_hides_keep_the_pointer_hidden_until_the_last_show) {
   EXPECT_FALSE(pointer_visible());
 }
 
+// A hidden pointer that stays hidden and unchanged need not reach the
+// display, but one moved or reshaped while hidden must: the display shows
+// it where and as the driver has it once it is shown again.
+TEST_F(mouse_layer, a_hidden_pointer_moved_or_reshaped_reaches_the_display) {
+  struct hidden_case {
+    const char* name;
+    std::function<void()> change;
+    std::function<bool(const pc::display_pointer&)> shows_it;
+  };
+  const pointer_shape& cross = mouse_predefined_shapes[3];
+  const hidden_case cases[] = {
+      {"moved", [] { mouse_screengoto(40, 50); },
+       [](const pc::display_pointer& p) { return p.x == 40 && p.y == 50; }},
+      {"reshaped", [&cross] { mouse_setshape(&cross); },
+       [&cross](const pc::display_pointer& p) {
+         return p.hot_x == cross.hot_x && p.hot_y == cross.hot_y &&
+                p.cursor_mask[7] == cross.cursor_mask[7];
+       }},
+  };
+  for (const hidden_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    start_graphics();
+    gviewport(0, 0, 639, 479);
+    mouse_init();
+    mouse_off();
+    mouse_off();
+    c.change();
+    EXPECT_FALSE(pointer_visible());
+    EXPECT_TRUE(c.shows_it(pc::display_get_pointer())) << "told while hidden";
+    const uint64_t marks = pc::display_mark_count();
+    mouse_on();
+    EXPECT_EQ(pc::display_mark_count(), marks) << "a hidden pointer marks nothing";
+    EXPECT_FALSE(pointer_visible());
+    mouse_on();
+    EXPECT_TRUE(pointer_visible());
+    EXPECT_TRUE(c.shows_it(pc::display_get_pointer()));
+  }
+}
+
 TEST_F(mouse_layer, getshape_before_any_shape_is_the_arrow) {
   gviewport(0, 0, 639, 479);
   mouse_init();

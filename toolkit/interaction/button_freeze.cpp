@@ -12,6 +12,20 @@ bool needs_replay(uint16_t f) {
          ((f & BUTTON_DOWN) != 0) != ((f & BUTTON_DRAWN_DOWN) != 0);
 }
 
+// A plain read of every record, calling nothing and branching on nothing
+// (the face's bit shifted onto the state's), so that it costs a few cycles a
+// record: the resume after a drawing call almost always finds nothing.
+bool any_needs_replay() {
+  static_assert(BUTTON_DRAWN_DOWN << 1 == BUTTON_DOWN);
+  uint32_t due = 0;
+  const button_record* const end = button_data.table + button_data.count;
+  for (const button_record* record = button_data.table; record != end; ++record) {
+    const uint32_t f = record->status;
+    due |= (f & (BUTTON_PENDING_MASK | BUTTON_REMOVE_PENDING)) | ((f ^ (f << 1)) & BUTTON_DOWN);
+  }
+  return due != 0;
+}
+
 // One pass over the table; true when it drew anything.
 bool replay_pass() {
   bool worked = false;
@@ -58,6 +72,10 @@ int16_t button_freeze(int16_t suspend) {
   if (button_data.freeze != 0) return before;
 
   // Events during the replay are only recorded; the passes pick them up.
+  if (!any_needs_replay()) {
+    button_data.freeze = 0;
+    return -1;
+  }
   button_data.freeze = -1;
   while (replay_pass()) {
   }
