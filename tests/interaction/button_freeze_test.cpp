@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Deferred drawing: what falls due while frozen is recorded in the records
 // and drawn by the resume that ends the outermost freeze.
+#include <functional>
+
 #include <tarvelin/display.h>
 #include <tarvelin/mouse_driver.h>
 #include "interaction/button_fixture.h"
@@ -156,45 +158,42 @@ TEST_F(buttons_on, guard_freezes_before_the_hide_and_shows_before_the_release_th
   EXPECT_TRUE(pc::display_get_pointer().visible);
 }
 
-// The release draws whatever is due in any record, the last slot of the
-// table too, and each kind of due state once.
-TEST_F(buttons_on, release_draws_what_is_due_in_the_last_slot) {
-  for (int i = 0; i < button_data.count; ++i)
-    define_button(10 + 60 * i, 400, 60 + 60 * i, 440, 1, 6, 5);
-  const int last = button_data.count - 1;
-  const int lx = 10 + 60 * last;
+// The release draws whatever fell due while frozen in any record, the last
+// slot of the table too: a press, a release, an inversion and a removal.
+TEST_F(fresh_system, release_draws_what_fell_due_in_the_last_slot) {
+  constexpr int TOP = 400, BOTTOM = 440;
+  auto left_of = [](int i) { return 10 + 60 * i; };
   struct due_case {
     const char* name;
-    uint16_t set, clear;  // status bits changed by hand while frozen
-    bool down_after;      // the face seen down after the release
+    bool held_before;                       // the mouse button down on it before the freeze
+    std::function<void(int16_t, int)> due;  // what happens while frozen (handle, left)
+    std::function<bool(int)> drawn;         // the screen shows it (left)
   };
   const due_case cases[] = {
-      {"pressed, face up", BUTTON_DOWN, 0, true},
-      {"released, face down", 0, BUTTON_DOWN, false},
+      {"pressed", false, [](int16_t, int x) { mouse_at(x + 20, TOP + 20, 1); },
+       [](int x) { return px(x + 2, TOP + 2) == 0; }},
+      {"released", true, [](int16_t, int x) { mouse_at(x + 20, TOP + 20, 0); },
+       [](int x) { return px(x + 2, TOP + 2) == FACE; }},
+      {"inverted", false, [](int16_t h, int) { button_invert(h, 6, 0); },
+       [](int x) { return px(x + 20, TOP + 10) == (FACE ^ 6); }},
+      {"removed", false, [](int16_t h, int) { button_remove(h, 0); },
+       [](int x) { return region_is(x, TOP, x + 50, BOTTOM, BACK); }},
   };
   for (const due_case& c : cases) {
     SCOPED_TRACE(c.name);
-    button_record& r = button_data.table[last];
-    if (c.clear == BUTTON_DOWN) {  // start from a face drawn down
-      button_freeze(1);
-      r.status |= BUTTON_DOWN;
-      button_freeze(0);
-      ASSERT_TRUE(r.status & BUTTON_DRAWN_DOWN);
-    }
+    start_buttons();
+    int16_t handle = 0;
+    for (int i = 0; i < button_data.count; ++i)
+      handle = define_button(left_of(i), TOP, left_of(i) + 50, BOTTOM);
+    const int x = left_of(button_data.count - 1);
+    mouse_at(x + 20, TOP + 20, c.held_before ? 1 : 0);
+    drain_queue();
     button_freeze(1);
-    r.status = uint16_t((r.status | c.set) & ~c.clear);
-    EXPECT_EQ(bool(r.status & BUTTON_DRAWN_DOWN), !c.down_after) << "nothing drawn while frozen";
+    c.due(handle, x);
+    EXPECT_FALSE(c.drawn(x)) << "drawn while frozen";
     button_freeze(0);
-    EXPECT_EQ(bool(r.status & BUTTON_DRAWN_DOWN), c.down_after);
-    EXPECT_EQ(px(lx + 2, 402) == 0, c.down_after);
+    EXPECT_TRUE(c.drawn(x)) << "not drawn by the release";
   }
-  // A colour mask due in the last slot is XOR-ed in by the release.
-  const uint8_t before = px(lx + 20, 420);
-  button_freeze(1);
-  button_invert(int16_t(last + 1), 6, 0);
-  EXPECT_EQ(px(lx + 20, 420), before) << "inverted only at the release";
-  button_freeze(0);
-  EXPECT_EQ(px(lx + 20, 420), uint8_t(before ^ 6));
 }
 
 TEST_F(graphics_on, guard_leaves_buttons_and_pointer_alone_when_not_in_use) {

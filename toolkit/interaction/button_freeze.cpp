@@ -18,9 +18,11 @@ bool needs_replay(uint16_t f) {
 bool any_needs_replay() {
   static_assert(BUTTON_DRAWN_DOWN << 1 == BUTTON_DOWN);
   uint32_t due = 0;
-  const button_record* const end = button_data.table + button_data.count;
-  for (const button_record* record = button_data.table; record != end; ++record) {
-    const uint32_t f = record->status;
+  // An index, not an end pointer: button_init takes a count of zero or below too.
+  const button_record* const table = button_data.table;
+  const int16_t count = button_data.count;
+  for (int16_t index = 0; index < count; ++index) {
+    const uint32_t f = table[index].status;
     due |= (f & (BUTTON_PENDING_MASK | BUTTON_REMOVE_PENDING)) | ((f ^ (f << 1)) & BUTTON_DOWN);
   }
   return due != 0;
@@ -72,13 +74,16 @@ int16_t button_freeze(int16_t suspend) {
   if (button_data.freeze != 0) return before;
 
   // Events during the replay are only recorded; the passes pick them up.
-  if (!any_needs_replay()) {
+  if (!button_data.scan_due || !any_needs_replay()) {
+    button_data.scan_due = false;
     button_data.freeze = 0;
     return -1;
   }
   button_data.freeze = -1;
   while (replay_pass()) {
   }
+  // The last pass drew nothing, so nothing came between its reads.
+  button_data.scan_due = false;
   button_data.freeze = 0;
   return -1;
 }

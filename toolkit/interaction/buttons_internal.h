@@ -32,6 +32,10 @@ struct button_machinery {
   int16_t read_index = 0;                            // next entry button_event takes
   int16_t write_index = 0;                           // next entry button_post fills
   int16_t freeze = 0;                                // 0 drawing runs; negative while frozen
+  // Set by every change of a status that can leave a record due for the
+  // replay (its state, its face, a pending mask or removal); cleared by a
+  // resume that finds none due. Clear, the resume need not look.
+  bool scan_due = true;
 };
 
 // Not "buttons": a program of the toolkit may well name its own so.
