@@ -5,9 +5,9 @@
 # counted. A missed target never fails the run: CI shows it, so that a
 # regression is seen on the day it lands. A benchmark that cannot run at all
 # is a broken build: the rest still run, and the status is then 1.
-# Short measurements keep the whole to about three and a half minutes: SECONDS_MEASURED
-# (default 5) for the windows and the pages, BENCH_MIN_TIME (default 0.1 s)
-# for each of the primitives' runs.
+# Short measurements keep the whole to about three and a half minutes:
+# SECONDS_MEASURED (default 5) for the windows and the pages, BENCH_MIN_TIME
+# (default 0.1 s) for each of the primitives' runs.
 #   bench/report.sh [build/release [build/web]]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
