@@ -7,10 +7,14 @@
 // Eight pixels that lie wholly on the screen move as one 64-bit word, the
 // leftmost in the lowest byte. A multiplication gathers one plane byte from
 // such a word; a table spreads a plane byte back over eight pixels. Where
-// SSE2 is there, sixteen pixels are gathered at once: each plane's bit moved
-// to the top of its byte and the sixteen tops taken as two plane bytes; that
-// is a quarter of the work. The plain forms take a bit at a time; the fast
-// ones must give exactly what they give.
+// SSE2 is there, sixteen pixels are gathered at once: the colour moved to
+// the top nibble of each byte, the sixteen tops taken as two plane bytes,
+// and each byte doubled for the next plane; the byte mask instruction is
+// the bound, one for each plane of sixteen pixels. The groups cut by the
+// ends of the columns are put together a byte at a time in a register,
+// never through memory, where an eight-byte load of bytes just stored
+// waits for them. The plain forms take a bit at a time; the fast ones must
+// give exactly what they give.
 #pragma once
 
 #include <algorithm>
@@ -19,6 +23,12 @@
 #include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+// Where the processor may have AVX2 the groups go 32 pixels at a time
+// through functions compiled for it, chosen when the processor says so.
+#if defined(__SSE2__) && defined(__x86_64__) && defined(__GNUC__)
+#define PC_IMAGE_AVX2 1
+#include <immintrin.h>
 #endif
 
 #include <tarvelin/adapter.h>
@@ -101,41 +111,113 @@ T combine(T pixel, T image, int16_t op, T colour_bits) {
   }
 }
 
+#if defined(PC_IMAGE_AVX2)
+// Whether the AVX2 forms are taken; the kernels' tests turn it off to hold
+// the SSE2 forms as well.
+inline bool use_avx2 = [] {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2") != 0;
+}();
+
+// The planes of the first groups of eight pixels at src, four groups at a
+// time, as the SSE2 loop below does two: how many groups it did.
+[[gnu::target("avx2")]] inline int get_groups_avx2(const uint8_t* src, uint8_t* out,
+                                                   int plane_bytes, int groups) {
+  int g = 0;
+  for (; g + 4 <= groups; g += 4) {
+    __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + 8 * g));
+    v = _mm256_shufflelo_epi16(v, _MM_SHUFFLE(0, 1, 2, 3));
+    v = _mm256_shufflehi_epi16(v, _MM_SHUFFLE(0, 1, 2, 3));
+    v = _mm256_or_si256(_mm256_slli_epi16(v, 12), _mm256_srli_epi16(v, 4));
+    for (int p = 0; p < IMAGE_PLANES; ++p, v = _mm256_add_epi8(v, v)) {
+      const uint32_t mask = uint32_t(_mm256_movemask_epi8(v));
+      std::memcpy(out + p * plane_bytes + g, &mask, 4);
+    }
+  }
+  return g;
+}
+
+// The first groups of eight pixels at dst from their planes, combined by
+// OP, four groups at a time: each plane's four bytes spread over their
+// pixels' bytes (byte i takes plane byte i / 8), each pixel's bit tested
+// and its colour bit set: how many groups it did.
 template <int16_t OP>
-void put_groups_as(uint8_t* dst, const uint8_t* planes, int plane_bytes, int groups) {
-  for (int g = 0; g < groups; ++g) {
-    uint64_t pixels;
-    std::memcpy(&pixels, dst + 8 * g, 8);
-    pixels = combine<uint64_t>(pixels, pixels_of(planes + g, plane_bytes), OP, 0x0F * LOW_BITS);
-    std::memcpy(dst + 8 * g, &pixels, 8);
+[[gnu::target("avx2")]] inline int put_groups_avx2(uint8_t* dst, const uint8_t* planes,
+                                                   int plane_bytes, int groups) {
+  const __m256i spread = _mm256_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2,
+                                          2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3);
+  const __m256i bit = _mm256_set1_epi64x(int64_t(0x0102040810204080u));
+  int g = 0;
+  for (; g + 4 <= groups; g += 4) {
+    __m256i image = _mm256_setzero_si256();
+    for (int p = 0; p < IMAGE_PLANES; ++p) {
+      int32_t bytes;
+      std::memcpy(&bytes, planes + p * plane_bytes + g, 4);
+      const __m256i b =
+          _mm256_and_si256(_mm256_shuffle_epi8(_mm256_set1_epi32(bytes), spread), bit);
+      image = _mm256_or_si256(
+          image, _mm256_and_si256(_mm256_cmpeq_epi8(b, bit), _mm256_set1_epi8(char(8 >> p))));
+    }
+    __m256i* const out = reinterpret_cast<__m256i*>(dst + 8 * g);
+    const __m256i pixel = _mm256_loadu_si256(out);
+    if (OP == ADAPTER_XOR)
+      image = _mm256_xor_si256(pixel, image);
+    else if (OP == ADAPTER_PUT_OR)
+      image = _mm256_or_si256(pixel, image);
+    else if (OP == ADAPTER_PUT_AND)
+      image = _mm256_and_si256(pixel, image);
+    else if (OP == ADAPTER_PUT_NOT)
+      image = _mm256_xor_si256(image, _mm256_set1_epi8(0x0F));
+    _mm256_storeu_si256(out, image);
   }
+  return g;
 }
+#endif
 
-// One loop for each operation, so that the choice is not made per group.
-inline void put_groups(uint8_t* dst, const uint8_t* planes, int plane_bytes, int groups,
-                       int16_t op) {
-  switch (op) {
-    case ADAPTER_XOR:
-      return put_groups_as<ADAPTER_XOR>(dst, planes, plane_bytes, groups);
-    case ADAPTER_PUT_OR:
-      return put_groups_as<ADAPTER_PUT_OR>(dst, planes, plane_bytes, groups);
-    case ADAPTER_PUT_AND:
-      return put_groups_as<ADAPTER_PUT_AND>(dst, planes, plane_bytes, groups);
-    case ADAPTER_PUT_NOT:
-      return put_groups_as<ADAPTER_PUT_NOT>(dst, planes, plane_bytes, groups);
-    default:
-      return put_groups_as<ADAPTER_COPY>(dst, planes, plane_bytes, groups);
-  }
-}
-
-// Columns from..to of a row, through the groups of eight they lie in.
-inline void put_pixels(uint8_t* row, int x0, const uint8_t* planes, int plane_bytes, int from,
-                       int to, int16_t op) {
+// Columns from..to of a row, through the groups of eight they lie in, a
+// pixel at a time: the ends cut by from or to, a few columns each, inlined
+// into the row's loop so that a row does not pay two calls for them.
+template <int16_t OP>
+[[gnu::always_inline]] inline void put_pixels_as(uint8_t* row, int x0, const uint8_t* planes,
+                                                 int plane_bytes, int from, int to) {
   for (int col = from; col <= to;) {
     const uint64_t image = pixels_of(planes + col / 8, plane_bytes);
     for (const int end = std::min(to, col | 7); col <= end; ++col)
-      row[x0 + col] = combine<uint8_t>(row[x0 + col], uint8_t(image >> 8 * (col & 7)), op, 0x0F);
+      row[x0 + col] = combine<uint8_t>(row[x0 + col], uint8_t(image >> 8 * (col & 7)), OP, 0x0F);
   }
+}
+
+// One loop for each operation, so that the choice is made once a row. The
+// four planes through pointers of their own: the groups' loop then needs
+// nothing but the group's index.
+template <int16_t OP>
+void put_row_as(uint8_t* row, int x0, const uint8_t* planes, int plane_bytes, int from, int to) {
+  // Groups of eight columns wholly in from..to; padding bits lie beyond the
+  // image's last column, so these never read them.
+  const int g_from = (from + 7) / 8, g_to = (to + 1) / 8 - 1;
+  if (g_from > g_to) {
+    put_pixels_as<OP>(row, x0, planes, plane_bytes, from, to);
+    return;
+  }
+  const uint8_t* const p0 = planes;
+  const uint8_t* const p1 = planes + plane_bytes;
+  const uint8_t* const p2 = planes + 2 * plane_bytes;
+  const uint8_t* const p3 = planes + 3 * plane_bytes;
+  uint8_t* const dst = row + x0;
+  int g = g_from;
+#if defined(PC_IMAGE_AVX2)
+  if (use_avx2) g += put_groups_avx2<OP>(dst + 8 * g, planes + g, plane_bytes, g_to - g + 1);
+#endif
+  for (; g <= g_to; ++g) {
+    const uint64_t image =
+        SPREAD.of[0][p0[g]] | SPREAD.of[1][p1[g]] | SPREAD.of[2][p2[g]] | SPREAD.of[3][p3[g]];
+    uint64_t pixels = 0;
+    if (OP != ADAPTER_COPY && OP != ADAPTER_PUT_NOT) std::memcpy(&pixels, dst + 8 * g, 8);
+    pixels = combine<uint64_t>(pixels, image, OP, 0x0F * LOW_BITS);
+    std::memcpy(dst + 8 * g, &pixels, 8);
+  }
+  put_pixels_as<OP>(row, x0, planes, plane_bytes, from, 8 * g_from - 1);
+  put_pixels_as<OP>(row, x0, planes, plane_bytes, 8 * (g_to + 1), to);
 }
 
 }  // namespace image_detail
@@ -146,18 +228,27 @@ inline void image_get_row(const uint8_t* row, int x0, int first, int last, uint8
   // Groups of eight columns wholly in first..last, g_from..g_to.
   const int g_from = (first + 7) / 8, g_to = (last + 1) / 8 - 1;
   int g = g_from;
+#if defined(PC_IMAGE_AVX2)
+  if (use_avx2 && g <= g_to)
+    g += get_groups_avx2(row + x0 + 8 * g, out + g, plane_bytes, g_to - g + 1);
+#endif
 #if defined(__SSE2__)
   for (; g + 1 <= g_to; g += 2) {
     __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x0 + 8 * g));
-    // The first pixel of each eight to the top byte: the mask's bit 7.
+    // The first pixel of each eight to the top byte, the mask's bit 7: the
+    // words reversed here, the bytes of each word swapped below.
     v = _mm_shufflelo_epi16(v, _MM_SHUFFLE(0, 1, 2, 3));
     v = _mm_shufflehi_epi16(v, _MM_SHUFFLE(0, 1, 2, 3));
-    v = _mm_or_si128(_mm_slli_epi16(v, 8), _mm_srli_epi16(v, 8));
-    // Shifts within 16-bit lanes keep each byte's bit in its own byte's top.
-    write_word(out + g, uint16_t(_mm_movemask_epi8(_mm_slli_epi16(v, 4))));
-    write_word(out + plane_bytes + g, uint16_t(_mm_movemask_epi8(_mm_slli_epi16(v, 5))));
-    write_word(out + 2 * plane_bytes + g, uint16_t(_mm_movemask_epi8(_mm_slli_epi16(v, 6))));
-    write_word(out + 3 * plane_bytes + g, uint16_t(_mm_movemask_epi8(_mm_slli_epi16(v, 7))));
+    // Each byte's colour in its top nibble, taken from the other byte of its
+    // word; what stays below is never doubled up to bit 7.
+    v = _mm_or_si128(_mm_slli_epi16(v, 12), _mm_srli_epi16(v, 4));
+    write_word(out + g, uint16_t(_mm_movemask_epi8(v)));
+    v = _mm_add_epi8(v, v);
+    write_word(out + plane_bytes + g, uint16_t(_mm_movemask_epi8(v)));
+    v = _mm_add_epi8(v, v);
+    write_word(out + 2 * plane_bytes + g, uint16_t(_mm_movemask_epi8(v)));
+    v = _mm_add_epi8(v, v);
+    write_word(out + 3 * plane_bytes + g, uint16_t(_mm_movemask_epi8(v)));
   }
 #endif
   for (; g <= g_to; ++g) {
@@ -165,19 +256,20 @@ inline void image_get_row(const uint8_t* row, int x0, int first, int last, uint8
     std::memcpy(&pixels, row + x0 + 8 * g, 8);
     put_planes(out + g, plane_bytes, planes_of(pixels));
   }
-  // The groups at the ends, cut by first or last.
-  for (g = 0; g < plane_bytes; ++g) {
-    if (g >= g_from && g <= g_to) {
-      g = g_to;
-      continue;
-    }
-    uint8_t group[8] = {};
-    const int from = std::max(8 * g, first), to = std::min(8 * g + 7, last);
-    if (from <= to) std::memcpy(group + (from - 8 * g), row + x0 + from, size_t(to - from + 1));
-    uint64_t pixels;
-    std::memcpy(&pixels, group, 8);
-    put_planes(out + g, plane_bytes, planes_of(pixels));
+  // The groups outside g_from..g_to: cut by first or last, or wholly off.
+  const auto cut_group = [&](int group) {
+    uint64_t pixels = 0;
+    const int from = std::max(8 * group, first), to = std::min(8 * group + 7, last);
+    for (int col = from; col <= to; ++col)
+      pixels |= uint64_t(row[x0 + col]) << 8 * (col - 8 * group);
+    put_planes(out + group, plane_bytes, planes_of(pixels));
+  };
+  if (g_from > g_to) {
+    for (g = 0; g < plane_bytes; ++g) cut_group(g);
+    return;
   }
+  for (g = 0; g < g_from; ++g) cut_group(g);
+  for (g = g_to + 1; g < plane_bytes; ++g) cut_group(g);
 }
 
 inline void image_get_row_plain(const uint8_t* row, int x0, int first, int last, uint8_t* out,
@@ -194,16 +286,18 @@ inline void image_get_row_plain(const uint8_t* row, int x0, int first, int last,
 inline void image_put_row(uint8_t* row, int x0, const uint8_t* planes, int plane_bytes, int from,
                           int to, int16_t op) {
   using namespace image_detail;
-  // Groups of eight columns wholly in from..to; padding bits lie beyond the
-  // image's last column, so these never read them.
-  const int g_from = (from + 7) / 8, g_to = (to + 1) / 8 - 1;
-  if (g_from > g_to) {
-    put_pixels(row, x0, planes, plane_bytes, from, to, op);
-    return;
+  switch (op) {
+    case ADAPTER_XOR:
+      return put_row_as<ADAPTER_XOR>(row, x0, planes, plane_bytes, from, to);
+    case ADAPTER_PUT_OR:
+      return put_row_as<ADAPTER_PUT_OR>(row, x0, planes, plane_bytes, from, to);
+    case ADAPTER_PUT_AND:
+      return put_row_as<ADAPTER_PUT_AND>(row, x0, planes, plane_bytes, from, to);
+    case ADAPTER_PUT_NOT:
+      return put_row_as<ADAPTER_PUT_NOT>(row, x0, planes, plane_bytes, from, to);
+    default:
+      return put_row_as<ADAPTER_COPY>(row, x0, planes, plane_bytes, from, to);
   }
-  put_groups(row + x0 + 8 * g_from, planes + g_from, plane_bytes, g_to - g_from + 1, op);
-  put_pixels(row, x0, planes, plane_bytes, from, 8 * g_from - 1, op);
-  put_pixels(row, x0, planes, plane_bytes, 8 * (g_to + 1), to, op);
 }
 
 inline void image_put_row_plain(uint8_t* row, int x0, const uint8_t* planes, int plane_bytes,

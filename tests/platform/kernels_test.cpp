@@ -2,7 +2,8 @@
 // The image and flood-fill row kernels against their plain forms: the same
 // random rows through both, compared exactly, at every small size and at
 // offsets that are not aligned. Built without SSE2, the fast forms are the
-// 64-bit word ones, and these tests hold those.
+// 64-bit word ones, and these tests hold those; on a processor with AVX2
+// the image kernels are held in both their AVX2 and their SSE2 forms.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,67 +26,89 @@ std::vector<uint8_t> random_bytes(std::mt19937& rng, size_t n) {
   return bytes;
 }
 
+// Runs check under each fast form this processor has: the AVX2 groups where
+// it has AVX2, and always the SSE2 (or 64-bit word) ones.
+template <typename F>
+void for_each_fast_form(F check) {
+#if defined(PC_IMAGE_AVX2)
+  const bool avx2 = pc::image_detail::use_avx2;
+  for (const bool form : {avx2, false}) {
+    SCOPED_TRACE(form ? "AVX2" : "SSE2");
+    pc::image_detail::use_avx2 = form;
+    check();
+    if (!avx2) break;
+  }
+  pc::image_detail::use_avx2 = avx2;
+#else
+  check();
+#endif
+}
+
 // Rows taken from a screen row at every alignment; columns outside
 // first..last hold other bytes for each form, which neither may see.
 TEST(image_kernels, get_row_gives_the_plain_planes) {
-  std::mt19937 rng(11);
-  for (int plane_bytes = 0; plane_bytes <= 13; ++plane_bytes) {
-    const int columns = 8 * plane_bytes;
-    for (int trial = 0; trial < 60; ++trial) {
-      const int x0 = int(rng() % 17);
-      // Cut at either end or none; first > last for a row wholly off the screen.
-      int first = trial % 3 == 0 ? 0 : int(rng() % (columns + 1));
-      int last = trial % 4 == 0 ? columns - 1 : int(rng() % (columns + 1)) - 1;
-      if (trial % 7 == 0) std::swap(first, last);
-      first = std::max(first, 0);
-      last = std::min(last, columns - 1);
-      const std::vector<uint8_t> inside = random_bytes(rng, size_t(x0 + columns));
-      std::vector<uint8_t> row_fast = random_bytes(rng, inside.size());
-      std::vector<uint8_t> row_plain = random_bytes(rng, inside.size());
-      for (int col = first; col <= last; ++col)
-        row_fast[size_t(x0 + col)] = row_plain[size_t(x0 + col)] = inside[size_t(x0 + col)];
-      std::vector<uint8_t> fast(size_t(4 * plane_bytes), 0xAA), plain(fast.size(), 0x55);
-      pc::image_get_row(row_fast.data(), x0, first, last, fast.data(), plane_bytes);
-      pc::image_get_row_plain(row_plain.data(), x0, first, last, plain.data(), plane_bytes);
-      ASSERT_EQ(fast, plain) << "plane bytes " << plane_bytes << ", x0 " << x0 << ", columns "
-                             << first << ".." << last;
+  for_each_fast_form([] {
+    std::mt19937 rng(11);
+    for (int plane_bytes = 0; plane_bytes <= 13; ++plane_bytes) {
+      const int columns = 8 * plane_bytes;
+      for (int trial = 0; trial < 60; ++trial) {
+        const int x0 = int(rng() % 17);
+        // Cut at either end or none; first > last for a row wholly off the screen.
+        int first = trial % 3 == 0 ? 0 : int(rng() % (columns + 1));
+        int last = trial % 4 == 0 ? columns - 1 : int(rng() % (columns + 1)) - 1;
+        if (trial % 7 == 0) std::swap(first, last);
+        first = std::max(first, 0);
+        last = std::min(last, columns - 1);
+        const std::vector<uint8_t> inside = random_bytes(rng, size_t(x0 + columns));
+        std::vector<uint8_t> row_fast = random_bytes(rng, inside.size());
+        std::vector<uint8_t> row_plain = random_bytes(rng, inside.size());
+        for (int col = first; col <= last; ++col)
+          row_fast[size_t(x0 + col)] = row_plain[size_t(x0 + col)] = inside[size_t(x0 + col)];
+        std::vector<uint8_t> fast(size_t(4 * plane_bytes), 0xAA), plain(fast.size(), 0x55);
+        pc::image_get_row(row_fast.data(), x0, first, last, fast.data(), plane_bytes);
+        pc::image_get_row_plain(row_plain.data(), x0, first, last, plain.data(), plane_bytes);
+        ASSERT_EQ(fast, plain) << "plane bytes " << plane_bytes << ", x0 " << x0 << ", columns "
+                               << first << ".." << last;
+      }
     }
-  }
+  });
 }
 
 // Random screen bytes (top bits set too) under random planes, every
 // operation, every span of columns of the smaller widths: the whole row must
 // match, so neither form writes outside its columns.
 TEST(image_kernels, put_row_gives_the_plain_pixels_for_every_operation) {
-  std::mt19937 rng(12);
-  for (int plane_bytes = 1; plane_bytes <= 6; ++plane_bytes) {
-    const int columns = 8 * plane_bytes;
-    for (int from = 0; from < columns; ++from)
-      for (int to = from; to < columns; ++to)
-        for (int16_t op : OPS) {
-          const int x0 = int(rng() % 17);
-          const std::vector<uint8_t> planes = random_bytes(rng, size_t(4 * plane_bytes));
-          std::vector<uint8_t> fast = random_bytes(rng, size_t(x0 + columns + 8));
-          std::vector<uint8_t> plain = fast;
-          pc::image_put_row(fast.data(), x0, planes.data(), plane_bytes, from, to, op);
-          pc::image_put_row_plain(plain.data(), x0, planes.data(), plane_bytes, from, to, op);
-          ASSERT_EQ(fast, plain) << "plane bytes " << plane_bytes << ", columns " << from << ".."
-                                 << to << ", op " << op;
-        }
-  }
-  // Long rows, where the groups of the middle do most of the work.
-  for (int trial = 0; trial < 200; ++trial) {
-    const int plane_bytes = 7 + int(rng() % 74);
-    const int from = int(rng() % 20), to = 8 * plane_bytes - 1 - int(rng() % 20);
-    const int16_t op = OPS[trial % 5];
-    const int x0 = int(rng() % 17);
-    const std::vector<uint8_t> planes = random_bytes(rng, size_t(4 * plane_bytes));
-    std::vector<uint8_t> fast = random_bytes(rng, size_t(x0 + 8 * plane_bytes));
-    std::vector<uint8_t> plain = fast;
-    pc::image_put_row(fast.data(), x0, planes.data(), plane_bytes, from, to, op);
-    pc::image_put_row_plain(plain.data(), x0, planes.data(), plane_bytes, from, to, op);
-    ASSERT_EQ(fast, plain) << "plane bytes " << plane_bytes << ", op " << op;
-  }
+  for_each_fast_form([] {
+    std::mt19937 rng(12);
+    for (int plane_bytes = 1; plane_bytes <= 6; ++plane_bytes) {
+      const int columns = 8 * plane_bytes;
+      for (int from = 0; from < columns; ++from)
+        for (int to = from; to < columns; ++to)
+          for (int16_t op : OPS) {
+            const int x0 = int(rng() % 17);
+            const std::vector<uint8_t> planes = random_bytes(rng, size_t(4 * plane_bytes));
+            std::vector<uint8_t> fast = random_bytes(rng, size_t(x0 + columns + 8));
+            std::vector<uint8_t> plain = fast;
+            pc::image_put_row(fast.data(), x0, planes.data(), plane_bytes, from, to, op);
+            pc::image_put_row_plain(plain.data(), x0, planes.data(), plane_bytes, from, to, op);
+            ASSERT_EQ(fast, plain) << "plane bytes " << plane_bytes << ", columns " << from << ".."
+                                   << to << ", op " << op;
+          }
+    }
+    // Long rows, where the groups of the middle do most of the work.
+    for (int trial = 0; trial < 200; ++trial) {
+      const int plane_bytes = 7 + int(rng() % 74);
+      const int from = int(rng() % 20), to = 8 * plane_bytes - 1 - int(rng() % 20);
+      const int16_t op = OPS[trial % 5];
+      const int x0 = int(rng() % 17);
+      const std::vector<uint8_t> planes = random_bytes(rng, size_t(4 * plane_bytes));
+      std::vector<uint8_t> fast = random_bytes(rng, size_t(x0 + 8 * plane_bytes));
+      std::vector<uint8_t> plain = fast;
+      pc::image_put_row(fast.data(), x0, planes.data(), plane_bytes, from, to, op);
+      pc::image_put_row_plain(plain.data(), x0, planes.data(), plane_bytes, from, to, op);
+      ASSERT_EQ(fast, plain) << "plane bytes " << plane_bytes << ", op " << op;
+    }
+  });
 }
 
 // A pixel of the plain reading, spelled out, so that the two forms cannot
