@@ -7,15 +7,18 @@
 #   /proc/PID/task/*/schedstat) and wake-ups a second (voluntary + involuntary
 #   context switches, from /proc/PID/task/*/status), of all the lesson's
 #   threads, over SECONDS_MEASURED s each while scene 1 animates beside its
-#   panel, while scene 2's panel waits with its animation done, and in the
-#   final wait;
+#   panel, while scene 2's panel waits with its animation done and the pointer
+#   outside the window (where a window that fills the screen is moved aside
+#   for it), and in the final wait;
 # - click to picture: from xdotool's button press on "WEITER" to the window
 #   showing the pressed button, bracketed by xdotool's own start and end.
 # Given the explorer (build/release/beugung-explorer), the same
 # figures while it waits with nothing pressed: at its start, with the pointer resting on the plot and on a button,
 # and after a click has changed the light.
-# Goals: under 5 % of one core animating; waiting (panel, final wait, the
-# explorer) at most 0.2 % of a core and 30 wake-ups a second; the press shown
+# Goals: under 5 % of one core animating; the waiting panel at most 0.1 % of
+# a core and 11 wake-ups a second (its clock's ten and one to spare: an
+# unchanged picture costs no present); the final wait and the explorer
+# waiting at most 0.2 % and 30 wake-ups a second; the press shown
 # within one display refresh (16.7 ms). A figure above its goal is marked,
 # and the script then ends with status 1.
 #   [SCREENS="1024x768x24 ..."] bench/measure_cpu.sh [build/release/beugung | PATH/TO/beugung-explorer]
@@ -57,8 +60,15 @@ measure() {
       printf "%.3f %% of a core, %.1f wake-ups/s (Xvfb: %.3f %%)", cpu, wake, 100 * x / 1e9 / s
       if (cpu > cpu_goal || (wake_goal != "" && wake > wake_goal)) printf "  ABOVE THE GOAL"
     }')
-  case "$line" in *ABOVE*) missed=1 ;; esac
   echo "$line"
+}
+
+# "LABEL: FIGURES" of measure "$2" "$3" "$4", noting a figure above its goal.
+report() {
+  local line
+  line=$(measure "$2" "$3" "${4:-}")
+  case "$line" in *ABOVE*) missed=1 ;; esac
+  echo "$1 $line"
 }
 
 # Presses the left button on screen pixel (x, y), reports when the button
@@ -86,20 +96,54 @@ press() {
   echo "$what: click to picture: $line"
 }
 
+# Puts the system pointer on the screen outside the lesson's window; where
+# the window leaves no room, moves the window aside first (back_from_outside
+# puts it back).
+moved_x=
+pointer_outside() {
+  # shellcheck disable=SC2034  # set by the eval
+  local X Y WIDTH HEIGHT SCREEN WINDOW sw sh
+  eval "$(xdotool getwindowgeometry --shell "$lesson_window")"
+  read -r sw sh < <(xdotool getdisplaygeometry)
+  moved_x=
+  if [ "$Y" -gt 0 ]; then
+    xdotool mousemove "$((X + WIDTH / 2))" 0
+  elif [ $((Y + HEIGHT)) -lt "$sh" ]; then
+    xdotool mousemove "$((X + WIDTH / 2))" "$((sh - 1))"
+  elif [ "$X" -gt 0 ]; then
+    xdotool mousemove 0 "$((Y + HEIGHT / 2))"
+  elif [ $((X + WIDTH)) -lt "$sw" ]; then
+    xdotool mousemove "$((sw - 1))" "$((Y + HEIGHT / 2))"
+  else
+    moved_x=$X
+    xdotool windowmove "$lesson_window" "$((X + 64))" "$Y" mousemove 0 "$((Y + HEIGHT / 2))"
+  fi
+}
+
+back_from_outside() {
+  # shellcheck disable=SC2034  # set by the eval
+  local X Y WIDTH HEIGHT SCREEN WINDOW
+  [ -n "$moved_x" ] || return 0
+  eval "$(xdotool getwindowgeometry --shell "$lesson_window")"
+  xdotool windowmove "$lesson_window" "$moved_x" "$Y"
+  moved_x=
+  sleep 0.5
+}
+
 measure_explorer() {
   local at=$1
   sleep 1
-  echo "$at, waiting at the start:           $(measure "$lesson_pid" 0.2 30)"
+  report "$at, waiting at the start:" "$lesson_pid" 0.2 30
   xdotool mousemove --window "$lesson_window" "$(win_x 320)" "$(win_y 200)"
   sleep 1
-  echo "$at, pointer resting on the plot:    $(measure "$lesson_pid" 0.2 30)"
+  report "$at, pointer resting on the plot:" "$lesson_pid" 0.2 30
   xdotool mousemove --window "$lesson_window" "$(win_x 51)" "$(win_y 453)"  # EXIT
   sleep 1
-  echo "$at, pointer resting on EXIT:        $(measure "$lesson_pid" 0.2 30)"
+  report "$at, pointer resting on EXIT:" "$lesson_pid" 0.2 30
   click_at 189 344  # "-" of the wavelength
   xdotool mousemove --window "$lesson_window" "$(win_x 320)" "$(win_y 200)"
   sleep 1
-  echo "$at, after a click:                  $(measure "$lesson_pid" 0.2 30)"
+  report "$at, after a click:" "$lesson_pid" 0.2 30
   xdotool mousemove --window "$lesson_window" "$(win_x 320)" "$(win_y 200)" key Escape
   lesson_wait 10
   [ "$lesson_status" = 0 ] || fail "the explorer ended with status $lesson_status"
@@ -115,19 +159,21 @@ for screen in $SCREENS; do
     continue
   fi
   wait_button 395 290 5 "scene 1"
-  echo "$at, animating (scene 1):   $(measure "$lesson_pid" 5)"
+  report "$at, animating (scene 1):" "$lesson_pid" 5
   press 395 290 "$at, scene 1"
   wait_button 406 138 10 "scene 2"
   # Scene 2's wavelets are complete 9 s into it; then its panel only waits.
+  pointer_outside
   sleep 10
-  echo "$at, waiting panel (scene 2): $(measure "$lesson_pid" 0.2 30)"
+  report "$at, waiting panel (scene 2):" "$lesson_pid" 0.1 11
+  back_from_outside
   press 406 138 "$at, scene 2"
   wait_button 592 381 10 "scene 3"
   press 592 381 "$at, scene 3"
   wait_button 240 140 10 "scene 4"
   press 240 140 "$at, scene 4"
   wait_for 5 button_gone 240 140 || fail "scene 4's panel stayed"
-  echo "$at, final wait:            $(measure "$lesson_pid" 0.2 30)"
+  report "$at, final wait:" "$lesson_pid" 0.2 30
   click_at 50 462
   lesson_wait 10
   [ "$lesson_status" = 0 ] || fail "the lesson ended with status $lesson_status"

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include <tarvelin/time_source.h>
 #include "display_internal.h"
@@ -20,14 +21,25 @@ struct display_core_state {
   const uint8_t* screen = nullptr;                     // what is shown, while open
   bool open = false;                                   // between display_open and display_close
   display_rect changed[MAX_CHANGED] = {};  // screen pixels changed since the last present
-  int changed_count = 0;                   // entries of changed in use
-  display_pointer pointer = {};            // as the mouse driver last reported it
-  uint64_t last_present_ns = 0;            // when the screen was last presented
-  bool presented_once = false;             // the first present is never held back
-  uint64_t marks = 0;                      // changes reported so far, for idle detection
+  // Per entry of changed: known to differ from what was presented (compared,
+  // or marked whole), so that a settle compares only what came since.
+  bool differs[MAX_CHANGED] = {};
+  int changed_count = 0;               // entries of changed in use
+  bool unsettled = false;              // marked or pointer set since the last settle
+  display_pointer pointer = {};        // as the mouse driver last reported it
+  display_pointer shown_pointer = {};  // as last presented
+  bool pointer_due = false;            // pointer differs from shown_pointer, as last settled
+  uint64_t last_present_ns = 0;        // when the screen was last presented
+  bool presented_once = false;         // the first present is never held back
+  uint64_t marks = 0;                  // changes reported so far, for idle detection
 };
 
 display_core_state core;
+
+// The screen as last presented, inside every rectangle presented: what a
+// backend shows, and what a changed rectangle is compared with. Backends get
+// this copy, so a repaint between presents shows nothing unpresented.
+uint8_t shown[DISPLAY_HEIGHT][DISPLAY_WIDTH];
 
 bool touches(const display_rect& a, const display_rect& b) {
   return a.x0 <= b.x1 + 1 && b.x0 <= a.x1 + 1 && a.y0 <= b.y1 + 1 && b.y0 <= a.y1 + 1;
@@ -37,29 +49,95 @@ display_rect unite(const display_rect& a, const display_rect& b) {
   return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
 }
 
-void add_changed(display_rect r) {
-  // Rectangles that touch merge, and so may the ones they then touch.
+void add_changed(display_rect r, bool differs) {
+  // Rectangles that touch merge, and so may the ones they then touch; what
+  // is known to differ stays known (at worst an unchanged pixel is presented).
   for (int i = 0; i < core.changed_count;) {
     if (touches(core.changed[i], r)) {
       r = unite(core.changed[i], r);
-      core.changed[i] = core.changed[--core.changed_count];
+      differs = differs || core.differs[i];
+      --core.changed_count;
+      core.changed[i] = core.changed[core.changed_count];
+      core.differs[i] = core.differs[core.changed_count];
       i = 0;
     } else {
       ++i;
     }
   }
   if (core.changed_count == MAX_CHANGED) {
-    for (int i = 1; i < core.changed_count; ++i)
-      core.changed[0] = unite(core.changed[0], core.changed[i]);
-    r = unite(core.changed[0], r);
+    for (int i = 0; i < core.changed_count; ++i) {
+      r = unite(core.changed[i], r);
+      differs = differs || core.differs[i];
+    }
     core.changed_count = 0;
   }
-  core.changed[core.changed_count++] = r;
+  core.changed[core.changed_count] = r;
+  core.differs[core.changed_count] = differs;
+  ++core.changed_count;
+}
+
+// Clipped to the screen; false when nothing of it is left.
+bool clip(display_rect* r) {
+  if (r->x0 > r->x1) std::swap(r->x0, r->x1);
+  if (r->y0 > r->y1) std::swap(r->y0, r->y1);
+  r->x0 = std::max<int16_t>(r->x0, 0);
+  r->y0 = std::max<int16_t>(r->y0, 0);
+  r->x1 = std::min<int16_t>(r->x1, DISPLAY_WIDTH - 1);
+  r->y1 = std::min<int16_t>(r->y1, DISPLAY_HEIGHT - 1);
+  return r->x0 <= r->x1 && r->y0 <= r->y1;
+}
+
+bool same_as_shown(const display_rect& r) {
+  const size_t w = size_t(r.x1 - r.x0 + 1);
+  const uint8_t* now = core.screen + size_t(r.y0) * DISPLAY_WIDTH + size_t(r.x0);
+  for (int y = r.y0; y <= r.y1; ++y, now += DISPLAY_WIDTH)
+    if (std::memcmp(now, &shown[y][r.x0], w) != 0) return false;
+  return true;
+}
+
+void take_shown(const display_rect& r) {
+  const size_t w = size_t(r.x1 - r.x0 + 1);
+  const uint8_t* now = core.screen + size_t(r.y0) * DISPLAY_WIDTH + size_t(r.x0);
+  for (int y = r.y0; y <= r.y1; ++y, now += DISPLAY_WIDTH) std::memcpy(&shown[y][r.x0], now, w);
+}
+
+// A hidden pointer looks the same wherever it is and whatever its shape.
+bool same_pointer(const display_pointer& a, const display_pointer& b) {
+  if (a.visible != b.visible) return false;
+  if (!a.visible) return true;
+  return a.x == b.x && a.y == b.y && a.hot_x == b.hot_x && a.hot_y == b.hot_y &&
+         std::memcmp(a.screen_mask, b.screen_mask, sizeof a.screen_mask) == 0 &&
+         std::memcmp(a.cursor_mask, b.cursor_mask, sizeof a.cursor_mask) == 0;
 }
 
 display_rect pointer_rect(const display_pointer& p) {
   const int16_t x0 = int16_t(p.x - p.hot_x), y0 = int16_t(p.y - p.hot_y);
   return {x0, y0, int16_t(x0 + 15), int16_t(y0 + 15)};
+}
+
+// Drops the rectangles whose pixels came back to what was presented (or never
+// changed: a pointer hidden and shown again around drawing that drew
+// nothing) and notes whether the pointer looks different. Only what was
+// marked since the last settle is compared.
+void settle() {
+  if (!core.unsettled) return;
+  core.unsettled = false;
+  for (int i = 0; i < core.changed_count;) {
+    if (core.differs[i] || !same_as_shown(core.changed[i])) {
+      core.differs[i] = true;
+      ++i;
+      continue;
+    }
+    --core.changed_count;
+    core.changed[i] = core.changed[core.changed_count];
+    core.differs[i] = core.differs[core.changed_count];
+  }
+  core.pointer_due = !same_pointer(core.pointer, core.shown_pointer);
+}
+
+void add_pointer_place(const display_pointer& p) {
+  display_rect r = pointer_rect(p);
+  if (p.visible && clip(&r)) add_changed(r, true);
 }
 
 }  // namespace
@@ -81,7 +159,9 @@ bool display_open(const uint8_t* screen, char* why, size_t why_size) {
   core.screen = screen;
   core.changed_count = 0;
   core.presented_once = false;
-  add_changed({0, 0, DISPLAY_WIDTH - 1, DISPLAY_HEIGHT - 1});
+  core.shown_pointer = display_pointer{};
+  add_changed({0, 0, DISPLAY_WIDTH - 1, DISPLAY_HEIGHT - 1}, true);
+  core.unsettled = true;
   return true;
 }
 
@@ -106,28 +186,27 @@ void display_focus_edges(bool at_first, bool at_last) {
 
 void display_mark(int16_t x0, int16_t y0, int16_t x1, int16_t y1) {
   if (!core.open) return;
-  if (x0 > x1) std::swap(x0, x1);
-  if (y0 > y1) std::swap(y0, y1);
-  x0 = std::max<int16_t>(x0, 0);
-  y0 = std::max<int16_t>(y0, 0);
-  x1 = std::min<int16_t>(x1, DISPLAY_WIDTH - 1);
-  y1 = std::min<int16_t>(y1, DISPLAY_HEIGHT - 1);
-  if (x0 > x1 || y0 > y1) return;
+  display_rect r = {x0, y0, x1, y1};
+  if (!clip(&r)) return;
   ++core.marks;
-  add_changed({x0, y0, x1, y1});
+  // The colour registers change the whole screen's look without changing an
+  // index, and mark it whole: such a mark is always presented.
+  const bool whole =
+      r.x0 == 0 && r.y0 == 0 && r.x1 == DISPLAY_WIDTH - 1 && r.y1 == DISPLAY_HEIGHT - 1;
+  add_changed(r, whole);
+  core.unsettled = true;
 }
 
 void display_set_pointer(const display_pointer& pointer) {
-  const display_pointer old = core.pointer;
+  // Each visible place on the screen counts as a change for the event time,
+  // as drawing does; what is presented is settled against the pointer shown.
+  if (core.open) {
+    display_rect was = pointer_rect(core.pointer), now = pointer_rect(pointer);
+    if (core.pointer.visible && clip(&was)) ++core.marks;
+    if (pointer.visible && clip(&now)) ++core.marks;
+    core.unsettled = true;
+  }
   core.pointer = pointer;
-  if (old.visible) {
-    const display_rect r = pointer_rect(old);
-    display_mark(r.x0, r.y0, r.x1, r.y1);
-  }
-  if (pointer.visible) {
-    const display_rect r = pointer_rect(pointer);
-    display_mark(r.x0, r.y0, r.x1, r.y1);
-  }
 }
 
 const display_pointer& display_get_pointer() { return core.pointer; }
@@ -135,14 +214,28 @@ const display_pointer& display_get_pointer() { return core.pointer; }
 uint64_t display_mark_count() { return core.marks; }
 
 uint64_t display_present_due_ns() {
-  if (!core.open || core.changed_count == 0) return UINT64_MAX;
+  if (!core.open) return UINT64_MAX;
+  settle();
+  if (core.changed_count == 0 && !core.pointer_due) return UINT64_MAX;
   return core.presented_once ? core.last_present_ns + REFRESH_NS : 0;
 }
 
 void display_present_if_due() {
+  const uint64_t due = display_present_due_ns();
+  if (due == UINT64_MAX) return;
   const uint64_t now = time_now_ns();
-  if (display_present_due_ns() > now) return;
-  core.backend->present(core.screen, core.changed, core.changed_count, &core.pointer);
+  if (due > now) return;
+  // The pointer's place as shown and its new one, for the backend to
+  // composite again.
+  if (core.pointer_due) {
+    add_pointer_place(core.shown_pointer);
+    add_pointer_place(core.pointer);
+    core.shown_pointer = core.pointer;
+    core.pointer_due = false;
+  }
+  if (core.changed_count == 0) return;  // a pointer changed only off the screen
+  for (int i = 0; i < core.changed_count; ++i) take_shown(core.changed[i]);
+  core.backend->present(&shown[0][0], core.changed, core.changed_count, &core.pointer);
   core.changed_count = 0;
   core.last_present_ns = now;
   core.presented_once = true;
@@ -165,7 +258,10 @@ void display_warp(int16_t x, int16_t y) {
 void display_reset() {
   display_close();
   core.changed_count = 0;
+  core.unsettled = false;
   core.pointer = display_pointer{};
+  core.shown_pointer = display_pointer{};
+  core.pointer_due = false;
   core.last_present_ns = 0;
   core.presented_once = false;
 }
