@@ -154,11 +154,13 @@ void x_watch_stop() {
 bool x_watched() { return xw.display != nullptr; }
 
 // Waits up to ms for input on the window's connection, with SDL's queue and
-// Xlib's read first; true when SDL has events.
+// Xlib's read first; true when SDL has events. SDL is asked to read the
+// connection only when it has something: a pump costs several reads of it,
+// and a wait that ends at its deadline found nothing to read.
 bool x_wait_for_input(int ms) {
-  SDL_PumpEvents();
   if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE) return true;
   if (win.gone) return false;
+  XFlush(xw.display);  // what was asked of the server goes before we sleep
   if (XEventsQueued(xw.display, QueuedAlready) == 0) {
     pollfd connection = {ConnectionNumber(xw.display), POLLIN, 0};
     if (poll(&connection, 1, ms) <= 0) return false;

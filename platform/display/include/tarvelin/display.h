@@ -52,8 +52,10 @@ struct display_backend {
   // Opens the display; on failure writes the cause into why and returns false.
   bool (*open)(char* why, size_t why_size);
   void (*close)();
-  // Shows the framebuffer; only the rectangles listed have changed since the
-  // last present (the pointer's old and new places are among them).
+  // Shows the screen as presented (a copy the display core keeps, which
+  // changes only at presents); only the rectangles listed have changed since
+  // the last present (the pointer's place as last shown and its new one are
+  // among them).
   void (*present)(const uint8_t* screen, const display_rect* changed, int count,
                   const display_pointer* pointer);
   // Takes one pending input event; false when there is none.
@@ -110,10 +112,15 @@ uint64_t display_mark_count();
 void display_set_pointer(const display_pointer& pointer);
 const display_pointer& display_get_pointer();
 
-// Presents if something changed and the last present is at least one display
-// refresh ago. Called at safe points.
+// Presents if something looks different from the last present and that is
+// at least one display refresh ago. Marked pixels that equal what was
+// presented and a pointer that looks as shown (hidden and shown again in
+// place) are no change; a mark of the whole screen always is one. The first
+// present after display_open is always made. Called at safe points.
 void display_present_if_due();
-// The time at which a present is due (UINT64_MAX when nothing is waiting).
+// The time at which a present is due (UINT64_MAX when nothing looks
+// different, so that unchanged pixels are no reason to wake); settles the
+// marks made since it was last asked.
 uint64_t display_present_due_ns();
 
 // Input and waiting, through the backend. A closed display brings no input;
