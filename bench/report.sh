@@ -57,6 +57,7 @@ window() {
     missed = sub(/  ABOVE THE GOAL$/, "")
     if (/click to picture/) goal = "(target: shown <= 16.7 ms after xdotool ended)"
     else if (/animating/) goal = "(target <= 5 % of a core)"
+    else if (/waiting panel/) goal = "(target <= 0.1 % of a core, <= 11 wake-ups/s)"
     else if (/% of a core/) goal = "(target <= 0.2 % of a core, <= 30 wake-ups/s)"
     else goal = ""
     print $0 (goal == "" ? "" : "  " goal) (missed ? "  MISSED" : "")
