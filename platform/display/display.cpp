@@ -101,13 +101,17 @@ void take_shown(const display_rect& r) {
   for (int y = r.y0; y <= r.y1; ++y, now += DISPLAY_WIDTH) std::memcpy(&shown[y][r.x0], now, w);
 }
 
-// A hidden pointer looks the same wherever it is and whatever its shape.
-bool same_pointer(const display_pointer& a, const display_pointer& b) {
-  if (a.visible != b.visible) return false;
-  if (!a.visible) return true;
-  return a.x == b.x && a.y == b.y && a.hot_x == b.hot_x && a.hot_y == b.hot_y &&
+bool identical(const display_pointer& a, const display_pointer& b) {
+  return a.visible == b.visible && a.x == b.x && a.y == b.y && a.hot_x == b.hot_x &&
+         a.hot_y == b.hot_y &&
          std::memcmp(a.screen_mask, b.screen_mask, sizeof a.screen_mask) == 0 &&
          std::memcmp(a.cursor_mask, b.cursor_mask, sizeof a.cursor_mask) == 0;
+}
+
+// A hidden pointer looks the same wherever it is and whatever its shape.
+bool same_pointer(const display_pointer& a, const display_pointer& b) {
+  if (!a.visible && !b.visible) return true;
+  return identical(a, b);
 }
 
 display_rect pointer_rect(const display_pointer& p) {
@@ -198,6 +202,10 @@ void display_mark(int16_t x0, int16_t y0, int16_t x1, int16_t y1) {
 }
 
 void display_set_pointer(const display_pointer& pointer) {
+  // A hidden pointer that stays hidden and unchanged (a nested hide, the
+  // show that only closes it) changes nothing kept here: the drawing guard's
+  // common case costs a compare.
+  if (!pointer.visible && identical(pointer, core.pointer)) return;
   // Each visible place on the screen counts as a change for the event time,
   // as drawing does; what is presented is settled against the pointer shown.
   if (core.open) {

@@ -164,8 +164,7 @@ void safe_point() {
   deliver_input();  // and the scheduled actions, in time order
   if (board.timer_service()) ++irq.arrivals;
   board.service_ctrlbreak();
-  // With nothing changed no present can be due, and asking would read the clock.
-  if (display_present_due_ns() != UINT64_MAX) display_present_if_due();
+  display_present_if_due();
   irq.marks_seen = display_mark_count();
   irq.delivering = false;
 }

@@ -46,20 +46,9 @@ struct mouse_driver_state {
 
 mouse_driver_state mouse_drv;
 
-bool same_pointer(const display_pointer& a, const display_pointer& b) {
-  return a.visible == b.visible && a.x == b.x && a.y == b.y && a.hot_x == b.hot_x &&
-         a.hot_y == b.hot_y &&
-         std::memcmp(a.screen_mask, b.screen_mask, sizeof a.screen_mask) == 0 &&
-         std::memcmp(a.cursor_mask, b.cursor_mask, sizeof a.cursor_mask) == 0;
-}
-
 void show_pointer() {
   display_pointer& pointer = mouse_drv.pointer;
   pointer.visible = mouse_drv.present && mouse_drv.visibility == 0;
-  // A hidden pointer that stays hidden and unchanged (a nested hide, the
-  // show that only closes it) changes nothing the display keeps: it marks no
-  // rectangle for a hidden pointer, so it need not be told.
-  if (!pointer.visible && same_pointer(pointer, display_get_pointer())) return;
   display_set_pointer(pointer);
 }
 

@@ -12,22 +12,6 @@ bool needs_replay(uint16_t f) {
          ((f & BUTTON_DOWN) != 0) != ((f & BUTTON_DRAWN_DOWN) != 0);
 }
 
-// A plain read of every record, calling nothing and branching on nothing
-// (the face's bit shifted onto the state's), so that it costs a few cycles a
-// record: the resume after a drawing call almost always finds nothing.
-bool any_needs_replay() {
-  static_assert(BUTTON_DRAWN_DOWN << 1 == BUTTON_DOWN);
-  uint32_t due = 0;
-  // An index, not an end pointer: button_init takes a count of zero or below too.
-  const button_record* const table = button_data.table;
-  const int16_t count = button_data.count;
-  for (int16_t index = 0; index < count; ++index) {
-    const uint32_t f = table[index].status;
-    due |= (f & (BUTTON_PENDING_MASK | BUTTON_REMOVE_PENDING)) | ((f ^ (f << 1)) & BUTTON_DOWN);
-  }
-  return due != 0;
-}
-
 // One pass over the table; true when it drew anything.
 bool replay_pass() {
   bool worked = false;
@@ -73,12 +57,13 @@ int16_t button_freeze(int16_t suspend) {
   ++button_data.freeze;
   if (button_data.freeze != 0) return before;
 
-  // Events during the replay are only recorded; the passes pick them up.
-  if (!button_data.scan_due || !any_needs_replay()) {
-    button_data.scan_due = false;
+  // Nothing changed that could leave a record due: the resume after a
+  // drawing call, by far the most common, need not look.
+  if (!button_data.scan_due) {
     button_data.freeze = 0;
     return -1;
   }
+  // Events during the replay are only recorded; the passes pick them up.
   button_data.freeze = -1;
   while (replay_pass()) {
   }
