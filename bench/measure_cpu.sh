@@ -58,6 +58,7 @@ measure() {
     -v s="$SECONDS_MEASURED" -v cpu_goal="$2" -v wake_goal="${3:-}" 'BEGIN {
       cpu = 100 * d / 1e9 / s; wake = w / s
       printf "%.3f %% of a core, %.1f wake-ups/s (Xvfb: %.3f %%)", cpu, wake, 100 * x / 1e9 / s
+      printf "  (goal <= %s %% of a core%s)", cpu_goal, wake_goal == "" ? "" : ", <= " wake_goal " wake-ups/s"
       if (cpu > cpu_goal || (wake_goal != "" && wake > wake_goal)) printf "  ABOVE THE GOAL"
     }')
   echo "$line"
@@ -89,7 +90,7 @@ press() {
   fi
   line=$(awk -v s="$shown" 'BEGIN {
     split(s, t, " ")
-    printf "%.2f ms after xdotool started, %.2f ms after it ended", t[1], t[2]
+    printf "%.2f ms after xdotool started, %.2f ms after it ended  (goal <= 16.7 ms after it ended)", t[1], t[2]
     if (t[2] > 16.7) printf "  ABOVE THE GOAL"
   }')
   case "$line" in *ABOVE*) missed=1 ;; esac

@@ -45,23 +45,15 @@ as_is() {
 }
 
 # measure_cpu.sh: status 1 both for a figure above its goal and for a window
-# test that failed ("window test FAILED" on stderr). Its goals, from its
-# header, are set beside its figures here.
+# test that failed ("window test FAILED" on stderr). It prints each goal
+# beside its figure.
 window() {
   case "$1" in
     0) ;;
     1) if grep -q 'FAILED' "$out/stderr" || ! grep -q 'ABOVE THE GOAL' "$out/stdout"; then return 1; fi ;;
     *) return 1 ;;
   esac
-  awk '{
-    missed = sub(/  ABOVE THE GOAL$/, "")
-    if (/click to picture/) goal = "(target: shown <= 16.7 ms after xdotool ended)"
-    else if (/animating/) goal = "(target <= 5 % of a core)"
-    else if (/waiting panel/) goal = "(target <= 0.1 % of a core, <= 11 wake-ups/s)"
-    else if (/% of a core/) goal = "(target <= 0.2 % of a core, <= 30 wake-ups/s)"
-    else goal = ""
-    print $0 (goal == "" ? "" : "  " goal) (missed ? "  MISSED" : "")
-  }' "$out/stdout"
+  sed 's/  ABOVE THE GOAL$/  MISSED/' "$out/stdout"
 }
 
 # browser_bench.js: status 1 when a ratio is over its limit (its "OVER"
