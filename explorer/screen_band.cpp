@@ -6,8 +6,8 @@
 // The band reaches out to the plot's angle (70 degrees at most, beyond which
 // x runs away), so that for small ranges it lines up with the plot. Each
 // column averages the intensity over its width, as the screen's light would
-// add up there; the colour is dithered over the light's registers pixel by
-// pixel and the band goes to the screen as one planar image.
+// add up there; the colour is dithered over the light's registers and the band goes to the screen
+// as one planar image.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -90,9 +90,16 @@ void fringes() {
   static uint8_t image[IMAGE_BYTES];
   static uint8_t pixels[ROWS][COLUMNS];
   const screen_box a = BAND_AREA;
-  for (int row = 0; row < ROWS; ++row)
-    for (int c = 0; c < COLUMNS; ++c)
-      pixels[row][c] = uint8_t(dither_register(palette, rgb[c], a.x0 + c, a.y0 + row));
+  // A column is one colour: its mix is taken once, and the dither repeats
+  // down it, so only the first period of rows is picked.
+  const int picked = std::min(ROWS, DITHER_PERIOD);
+  for (int c = 0; c < COLUMNS; ++c) {
+    const dither_mix mix = dither_mix_of(palette, rgb[c]);
+    for (int row = 0; row < picked; ++row)
+      pixels[row][c] = uint8_t(dither_pick(mix, a.x0 + c, a.y0 + row));
+  }
+  for (int row = picked; row < ROWS; ++row)
+    std::memcpy(pixels[row], pixels[row - DITHER_PERIOD], COLUMNS);
   put_pixel_picture(a, &pixels[0][0], image);
 }
 

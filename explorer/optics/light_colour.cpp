@@ -106,20 +106,22 @@ double channel_sum(const double c[3]) { return c[0] + c[1] + c[2]; }
 // Monochromatic palette: the wanted colour's brightness (its channels' sum)
 // between the two levels around it, the upper taken where the threshold is
 // below the fraction.
-int16_t dither_levels(const light_palette& p, const double rgb[3], double threshold) {
+dither_mix levels_mix(const light_palette& p, const double rgb[3]) {
   const double wanted = std::max(0.0, channel_sum(rgb));
   auto level = [&p](int k) { return k == 0 ? 0.0 : channel_sum(p.linear[k - 1]); };
   const double full = level(LIGHT_REGISTER_COUNT);
-  if (wanted <= 0 || full <= 0) return 0;
-  if (wanted >= full) return light_registers[LIGHT_REGISTER_COUNT - 1];
+  if (wanted <= 0 || full <= 0) return {0, {}, {0}};
+  if (wanted >= full) return {0, {}, {light_registers[LIGHT_REGISTER_COUNT - 1]}};
   // The levels step evenly but for rounding to 6 bits: a guess, then a walk.
   int k = std::clamp(int(wanted / full * LIGHT_REGISTER_COUNT), 0, LIGHT_REGISTER_COUNT - 1);
   while (k > 0 && level(k) > wanted) --k;
   while (k < LIGHT_REGISTER_COUNT - 1 && level(k + 1) <= wanted) ++k;
   const double step = level(k + 1) - level(k);
   const double fraction = step > 0 ? (wanted - level(k)) / step : 0.0;
-  const int chosen = fraction > threshold ? k + 1 : k;
-  return chosen == 0 ? int16_t(0) : light_registers[chosen - 1];
+  const auto reg = [](int chosen) {
+    return chosen == 0 ? int16_t(0) : light_registers[chosen - 1];
+  };
+  return {1, {fraction}, {reg(k + 1), reg(k)}};
 }
 
 // What white light's dithering derives from its palette, kept for the last
@@ -163,10 +165,10 @@ void know_white_palette(const light_palette& p) {
 // hues around its hue, white and black (exact where it is bright enough to
 // be made at all, else dimmed keeping its hue), and the pixel's threshold
 // picks one of them in proportion.
-int16_t dither_white(const light_palette& p, const double rgb[3], double threshold) {
+dither_mix white_mix(const light_palette& p, const double rgb[3]) {
   know_white_palette(p);
   const double c[3] = {std::max(rgb[0], 0.0), std::max(rgb[1], 0.0), std::max(rgb[2], 0.0)};
-  if (c[0] + c[1] + c[2] <= 0) return 0;
+  if (c[0] + c[1] + c[2] <= 0) return {0, {}, {0}};
   // The hues fall from violet (entry 0) to red (entry HUES - 1); past violet
   // lie the purples.
   const double h = hue_degrees(c);
@@ -188,10 +190,9 @@ int16_t dither_white(const light_palette& p, const double rgb[3], double thresho
   }
   if (total > 1)
     for (double& s : share) s /= total;
-  if (threshold < share[0]) return light_registers[a];
-  if (threshold < share[0] + share[1]) return light_registers[(a + 1) % HUES];
-  if (threshold < share[0] + share[1] + share[2]) return light_registers[WHITE_ENTRY];
-  return 0;
+  return {3,
+          {share[0], share[0] + share[1], share[0] + share[1] + share[2]},
+          {light_registers[a], light_registers[(a + 1) % HUES], light_registers[WHITE_ENTRY], 0}};
 }
 
 }  // namespace
@@ -285,11 +286,21 @@ void make_light_palette(int16_t lambda_nm, light_palette* p) {
   }
 }
 
-int16_t dither_register(const light_palette& p, const double rgb[3], int x, int y) {
-  const double threshold = (BAYER8[(y & 7) * 8 + (x & 7)] + 0.5) / 64;
+dither_mix dither_mix_of(const light_palette& p, const double rgb[3]) {
   // Only white light's palette holds a grey: every wavelength's colour lies
   // on the gamut's edge, one channel dark.
   const rgb6 last = p.colour[LIGHT_REGISTER_COUNT - 1];
-  if (last.r > 0 && last.r == last.g && last.g == last.b) return dither_white(p, rgb, threshold);
-  return dither_levels(p, rgb, threshold);
+  if (last.r > 0 && last.r == last.g && last.g == last.b) return white_mix(p, rgb);
+  return levels_mix(p, rgb);
+}
+
+int16_t dither_pick(const dither_mix& mix, int x, int y) {
+  const double threshold = (BAYER8[(y & 7) * 8 + (x & 7)] + 0.5) / 64;
+  int i = 0;
+  while (i < mix.cuts && !(threshold < mix.cut[i])) ++i;
+  return mix.reg[i];
+}
+
+int16_t dither_register(const light_palette& p, const double rgb[3], int x, int y) {
+  return dither_pick(dither_mix_of(p, rgb), x, y);
 }

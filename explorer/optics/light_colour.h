@@ -75,3 +75,16 @@ void make_light_palette(int16_t lambda_nm, light_palette* p);
 // palette's colours and black. Returns a colour register (0 for black, or
 // one of light_registers).
 int16_t dither_register(const light_palette& p, const double rgb[3], int x, int y);
+
+// The same in two halves, for an area of one colour: what the colour mixes
+// (taken once) and the register the mix gives at a pixel. A threshold below
+// cut[i] (the first such i) gives reg[i]; at or above all cuts reg[cuts].
+struct dither_mix {
+  int16_t cuts;
+  double cut[3];
+  int16_t reg[4];
+};
+dither_mix dither_mix_of(const light_palette& p, const double rgb[3]);
+int16_t dither_pick(const dither_mix& mix, int x, int y);
+// The dither's thresholds repeat every DITHER_PERIOD pixels along x and y.
+constexpr int DITHER_PERIOD = 8;
