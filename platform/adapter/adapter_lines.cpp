@@ -140,11 +140,42 @@ void solid_steps(int64_t count, int& m_io, int& n_io, int64_t& rem_io, const lin
   rem_io = rem;
 }
 
+// A solid line along an axis (a plot's strokes, a frame's sides) lights a
+// box of pixels: the line's run, widened by w across it, cut to the clip box.
+// The walk and its clip would find the same pixels and the same bounds.
+template <bool XOR>
+void axis_box(int x0, int y0, int x1, int y1, uint8_t color) {
+  for (int y = y0; y <= y1; ++y)
+    for (int x = x0; x <= x1; ++x) sink_store<XOR>(adapter_fb[y][x], color);
+}
+
+bool solid_axis_line(int x1, int y1, int x2, int y2, int w, const adapter_clip_box& clip) {
+  const bool steep = x1 == x2 && y1 != y2;  // as line_walk_of tells it
+  if (!steep && y1 != y2) return false;
+  // Across the line w to each side; along it the run alone.
+  const int wx = steep ? w : 0, wy = steep ? 0 : w;
+  const int lo_x = std::max(std::min(x1, x2) - wx, int(clip.x0));
+  const int hi_x = std::min(std::max(x1, x2) + wx, int(clip.x1));
+  const int lo_y = std::max(std::min(y1, y2) - wy, int(clip.y0));
+  const int hi_y = std::min(std::max(y1, y2) + wy, int(clip.y1));
+  if (lo_x > hi_x || lo_y > hi_y) return true;
+  if (sink.xor_mode)
+    axis_box<true>(lo_x, lo_y, hi_x, hi_y, sink.color);
+  else
+    axis_box<false>(lo_x, lo_y, hi_x, hi_y, sink.color);
+  sink_widen(lo_x, lo_y, hi_x, hi_y);
+  return true;
+}
+
 // One line in absolute pixels with the line style in force; both end points
 // are included and the pattern counts from the first.
 void raster_line(int x1, int y1, int x2, int y2) {
   const int w = adapter.line.thickness == ADAPTER_THICK ? 1 : 0;
   const adapter_clip_box& clip = sink.clip;
+  const uint16_t bits = adapter_line_bits();
+  // A figure of several XOR lines needs the map, which the box does not keep.
+  const bool solid = bits == 0xFFFF && !(sink.xor_mode && sink.several);
+  if (solid && solid_axis_line(x1, y1, x2, y2, w, clip)) return;
   line_clip part;
   if (!clip_line_in(x1, y1, x2, y2, clip, w, part)) return;
   const line_walk l = part.walk;  // a copy: part's address has escaped to the clip
@@ -152,7 +183,6 @@ void raster_line(int x1, int y1, int x2, int y2) {
   const int64_t inner_first = part.inner_first, inner_last = part.inner_last;
   const int c_n0 = l.steep ? clip.x0 : clip.y0, c_n1 = l.steep ? clip.x1 : clip.y1;
 
-  const uint16_t bits = adapter_line_bits();
   const int64_t num = 2 * first * l.minor_len + l.major_len - 1;  // minor_at's dividend
   const int64_t den = 2 * std::max<int64_t>(l.major_len, 1);
   // A line that starts inside needs no division: offset 0, remainder num.
@@ -169,7 +199,7 @@ void raster_line(int x1, int y1, int x2, int y2) {
     }
   };
 
-  if (bits == 0xFFFF && !(sink.xor_mode && sink.several)) {
+  if (solid) {
     const uint8_t color = sink.color;
     int64_t i = first;
     for (; i < inner_first; ++i, next())  // steps at the edge of the box: each pixel tested
