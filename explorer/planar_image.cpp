@@ -5,7 +5,7 @@
 // The image's layout: two little-endian words, width - 1 and height - 1,
 // then the rows from the top, each four planes of (width + 7) / 8 bytes, the
 // plane of colour bit 3 first, bit 7 of a byte the leftmost pixel.
-#include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -16,20 +16,18 @@ namespace {
 
 constexpr int PLANES = 4;
 
-// A colour's four plane bits at bit 7 of four bytes, the plane of colour
-// bit 3 in the lowest: eight pixels, each shifted to its place, OR into the
-// planes' bytes of their group at once.
-constexpr std::array<uint32_t, 16> PLANE_BITS = [] {
-  std::array<uint32_t, 16> t{};
-  for (uint32_t colour = 0; colour < 16; ++colour)
-    for (int p = 0; p < PLANES; ++p)
-      if ((colour >> (PLANES - 1 - p)) & 1) t[colour] |= 0x80u << (8 * p);
-  return t;
-}();
-
 void write_word(uint8_t* p, int value) {
   p[0] = uint8_t(value & 0xFF);
   p[1] = uint8_t((value >> 8) & 0xFF);
+}
+
+// Colour bit `bit` of eight pixels, one a byte in pixels (the first in the
+// lowest byte), as one byte with the first pixel in bit 7: the multiply
+// moves byte i's bit to bit 63 - i, and no two of them meet.
+uint8_t plane_byte(uint64_t pixels, int bit) {
+  static_assert(std::endian::native == std::endian::little);
+  const uint64_t bits = (pixels >> bit) & 0x0101010101010101u;
+  return uint8_t((bits * 0x8040201008040201u) >> 56);
 }
 
 }  // namespace
@@ -43,14 +41,16 @@ void put_pixel_picture(const screen_box& box, const uint8_t* pixels, uint8_t* im
     const uint8_t* row = pixels + y * width;
     uint8_t* planes = image + 4 + y * PLANES * plane_bytes;
     for (int group = 0; group < plane_bytes; ++group) {
-      const int x0 = 8 * group;
-      uint32_t bits = 0;
-      if (x0 + 8 <= width) {  // a whole group: a loop of fixed length, unrolled
-        for (int i = 0; i < 8; ++i) bits |= PLANE_BITS[row[x0 + i] & 0x0F] >> i;
-      } else {
-        for (int i = 0; x0 + i < width; ++i) bits |= PLANE_BITS[row[x0 + i] & 0x0F] >> i;
-      }
-      for (int p = 0; p < PLANES; ++p) planes[p * plane_bytes + group] = uint8_t(bits >> (8 * p));
+      // Eight pixels, the first in the lowest byte (the host is little-endian,
+      // as the image's header words are); past the row's end 0.
+      const int x0 = 8 * group, count = width - x0 < 8 ? width - x0 : 8;
+      uint64_t v = 0;
+      if (count == 8)
+        std::memcpy(&v, row + x0, 8);
+      else
+        for (int i = 0; i < count; ++i) v |= uint64_t(row[x0 + i]) << (8 * i);
+      for (int p = 0; p < PLANES; ++p)
+        planes[p * plane_bytes + group] = plane_byte(v, PLANES - 1 - p);
     }
   }
   gputimage(box.x0, box.y0, image, 0);
