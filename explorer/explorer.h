@@ -112,6 +112,13 @@ void white_intensities(double sine, double* exact, double* sums);
 // How many samples a column of the plot or the band spanning sine_span in
 // sin(theta) takes, so that unresolved fringes show as their envelope.
 int fringe_samples(double sine_span);
+// The same with what it needs of the settings taken once, for a whole redraw.
+struct fringe_density {
+  double widest_nm, shortest_nm;  // the fastest factor's width, the shortest wavelength
+  int cap;
+};
+fringe_density fringe_density_now();
+int fringe_samples(double sine_span, const fringe_density& d);
 
 // The plot's and the band's columns as angles and back (absolute columns).
 double plot_column_degrees(int16_t screen_x);

@@ -83,6 +83,7 @@ void sample_columns() {
   curve_values left = values_at(left_sine);
   const bool peaks = !white_light() && slits() > 1;
   const double g = g_lambdas();
+  const fringe_density density = fringe_density_now();
   for (int c = 0; c < COLUMNS; ++c) {
     const double d0 = column_offset_degrees(c - HALF_COLUMNS - 0.5);
     const double d1 = column_offset_degrees(c - HALF_COLUMNS + 0.5);
@@ -91,7 +92,7 @@ void sample_columns() {
     column_range& r = columns[c];
     r = {left.exact, left.exact, left.sum, left.sum};
     r.take(right);
-    const int n = fringe_samples(std::fabs(right_sine - left_sine));
+    const int n = fringe_samples(std::fabs(right_sine - left_sine), density);
     for (int j = 1; j < n; ++j) r.take(values_at(std::sin((d0 + (d1 - d0) * j / n) * to_radians)));
     if (c == HALF_COLUMNS) r.take(values_at(0));  // the central peak, however narrow
     if (peaks) {
@@ -277,7 +278,7 @@ void draw_plot() {
   use_screen_layout();
 }
 
-int fringe_samples(double sine_span) {
+fringe_density fringe_density_now() {
   // Four samples a fringe of the fastest factor (the array's sin K v, or the
   // slit's sin u), within a cap: beyond it the envelope is what shows. White
   // light costs 75 wavelengths a sample and is smooth enough with fewer.
@@ -285,7 +286,12 @@ int fringe_samples(double sine_span) {
   const double shortest_nm = white_light() ? white_spectrum[0].nm : wavelength_nm();
   const double widest_nm =
       std::max<double>(explorer.set.b_nm, slits() > 1 ? double(slits()) * explorer.set.g_nm : 0.0);
-  const double wanted = std::ceil(4.0 * sine_span * widest_nm / shortest_nm);
-  const int cap = white_light() ? MAX_SAMPLES_WHITE : MAX_SAMPLES_MONO;
-  return int(std::clamp(wanted, 1.0, double(cap)));
+  return {widest_nm, shortest_nm, white_light() ? MAX_SAMPLES_WHITE : MAX_SAMPLES_MONO};
 }
+
+int fringe_samples(double sine_span, const fringe_density& d) {
+  const double wanted = std::ceil(4.0 * sine_span * d.widest_nm / d.shortest_nm);
+  return int(std::clamp(wanted, 1.0, double(d.cap)));
+}
+
+int fringe_samples(double sine_span) { return fringe_samples(sine_span, fringe_density_now()); }

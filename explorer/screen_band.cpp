@@ -66,9 +66,10 @@ void light_at(double sine, double xyz[3]) {
 void column_colours(const light_palette& palette, double rgb[COLUMNS][3]) {
   const double exposure = explorer.set.long_exposure ? LONG_EXPOSURE : 1.0;
   const double* full = palette.linear[LIGHT_REGISTER_COUNT - 1];
+  const fringe_density density = fringe_density_now();
   for (int c = 0; c < COLUMNS; ++c) {
     const double t0 = tangent_at(c - HALF_COLUMNS - 0.5), t1 = tangent_at(c - HALF_COLUMNS + 0.5);
-    const int n = fringe_samples(std::fabs(sine_of_tangent(t1) - sine_of_tangent(t0)));
+    const int n = fringe_samples(std::fabs(sine_of_tangent(t1) - sine_of_tangent(t0)), density);
     double xyz[3] = {0, 0, 0};
     for (int j = 0; j < n; ++j) light_at(sine_of_tangent(t0 + (t1 - t0) * (j + 0.5) / n), xyz);
     for (double& v : xyz) v *= exposure / n;
