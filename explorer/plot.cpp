@@ -45,15 +45,26 @@ struct curve_values {
   double exact, sum;
 };
 
+// What the curves need of the settings, taken once for all the samples of a
+// redraw.
+struct curve_setup {
+  bool white;
+  int k, n;
+  double b, g;  // b / lambda, g / lambda
+};
+
+curve_setup curve_setup_now() {
+  return {white_light(), slits(), source_count(), b_lambdas(), g_lambdas()};
+}
+
 // Both curves share the array factor, so it is taken once per wavelength.
 // White light weighs each wavelength with its share of the luminance; the
 // shares add up to 1, so both curves are 1 at 0 degrees.
-curve_values values_at(double sine) {
-  const int k = slits(), n = source_count();
-  if (!white_light()) {
-    const double u = PI * b_lambdas() * sine;
-    const double array = k > 1 ? array_factor(PI * g_lambdas() * sine, k) : 1.0;
-    return {slit_intensity(u) * array, sources_intensity(u, n) * array};
+curve_values values_at(double sine, const curve_setup& s) {
+  if (!s.white) {
+    const double u = PI * s.b * sine;
+    const double array = s.k > 1 ? array_factor(PI * s.g * sine, s.k) : 1.0;
+    return {slit_intensity(u) * array, sources_intensity(u, s.n) * array};
   }
   double exact[WHITE_SAMPLES], sums[WHITE_SAMPLES];
   white_intensities(sine, exact, sums);
@@ -79,28 +90,30 @@ column_range columns[COLUMNS];
 
 void sample_columns() {
   const double to_radians = PI / 180.0;
+  const curve_setup setup = curve_setup_now();
   double left_sine = std::sin(column_offset_degrees(-HALF_COLUMNS - 0.5) * to_radians);
-  curve_values left = values_at(left_sine);
-  const bool peaks = !white_light() && slits() > 1;
-  const double g = g_lambdas();
+  curve_values left = values_at(left_sine, setup);
+  const bool peaks = !setup.white && setup.k > 1;
+  const double g = setup.g;
   const fringe_density density = fringe_density_now();
   for (int c = 0; c < COLUMNS; ++c) {
     const double d0 = column_offset_degrees(c - HALF_COLUMNS - 0.5);
     const double d1 = column_offset_degrees(c - HALF_COLUMNS + 0.5);
     const double right_sine = std::sin(d1 * to_radians);
-    const curve_values right = values_at(right_sine);
+    const curve_values right = values_at(right_sine, setup);
     column_range& r = columns[c];
     r = {left.exact, left.exact, left.sum, left.sum};
     r.take(right);
     const int n = fringe_samples(std::fabs(right_sine - left_sine), density);
-    for (int j = 1; j < n; ++j) r.take(values_at(std::sin((d0 + (d1 - d0) * j / n) * to_radians)));
-    if (c == HALF_COLUMNS) r.take(values_at(0));  // the central peak, however narrow
+    for (int j = 1; j < n; ++j)
+      r.take(values_at(std::sin((d0 + (d1 - d0) * j / n) * to_radians), setup));
+    if (c == HALF_COLUMNS) r.take(values_at(0, setup));  // the central peak, however narrow
     if (peaks) {
       // The main maxima, sin theta = m lambda / g, that lie in the column.
       const double lo = std::min(left_sine, right_sine), hi = std::max(left_sine, right_sine);
       const double first = std::ceil(lo * g),
                    last = std::min(std::floor(hi * g), first + MAX_PEAKS_IN_COLUMN - 1);
-      for (double m = first; m <= last; ++m) r.take(values_at(m / g));
+      for (double m = first; m <= last; ++m) r.take(values_at(m / g, setup));
     }
     left = right;
     left_sine = right_sine;
