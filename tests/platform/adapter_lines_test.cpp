@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "adapter_fixture.h"
+#include "bresenham_walk.h"
 
 namespace {
 
@@ -147,6 +148,77 @@ TEST_F(adapter_on, a_line_marks_its_clipped_bounding_box) {
   EXPECT_EQ(clipped.y1, 111);
   const pc::display_rect outside = marked_by([] { pc::line(-50, -10, 300, -10); });
   EXPECT_GT(outside.x0, outside.x1);  // nothing visible, nothing marked
+}
+
+// Lines along an axis take their own path: each must light what the walk
+// does (widened across the line when thick, cut to the viewport) and mark
+// exactly that box, in copy and in XOR mode.
+TEST_F(adapter_on, lines_along_an_axis_light_and_mark_the_walk_cut_to_the_viewport) {
+  struct axis_case {
+    const char* what;
+    int16_t x1, y1, x2, y2;  // relative to the viewport 100,100 .. 199,199
+    bool thick, xor_mode;
+  };
+  const axis_case cases[] = {
+      {"vertical, inside", 20, 10, 20, 60, false, false},
+      {"vertical upwards, thick", 20, 60, 20, 10, true, false},
+      {"vertical across the top and bottom, thick", 40, -30, 40, 150, true, false},
+      {"vertical on the left edge, thick: one side cut", 0, 5, 0, 30, true, false},
+      {"vertical just left of the viewport, thick: its right side shows", -1, 5, -1, 30, true,
+       false},
+      {"vertical two left of the viewport, thick: nothing", -2, 5, -2, 30, true, false},
+      {"horizontal leftwards across the right edge", 150, 50, 60, 50, false, false},
+      {"horizontal on the bottom edge, thick", -10, 99, 30, 99, true, false},
+      {"a point, thick: widened up and down", 70, 70, 70, 70, true, false},
+      {"vertical, thick, XOR", 30, 20, 30, 40, true, true},
+      {"horizontal, XOR", 10, 80, 90, 80, false, true},
+  };
+  constexpr int VP = 100, VP_END = 199, COLOUR = 5, GREY = 7;
+  for (const axis_case& c : cases) {
+    SCOPED_TRACE(c.what);
+    pc::setfillstyle(pc::ADAPTER_FILL_SOLID, GREY);
+    pc::bar(0, 0, 639, 479);
+    pc::setviewport(VP, VP, VP_END, VP_END, 1);
+    pc::setcolor(COLOUR);
+    pc::setwritemode(c.xor_mode ? pc::ADAPTER_XOR : pc::ADAPTER_COPY);
+    pc::setlinestyle(pc::ADAPTER_LINE_SOLID, 0, c.thick ? pc::ADAPTER_THICK : pc::ADAPTER_THIN);
+    const pc::display_rect marked = marked_by([&] { pc::line(c.x1, c.y1, c.x2, c.y2); });
+    pc::setwritemode(pc::ADAPTER_COPY);
+    pc::setviewport(0, 0, 639, 479, 1);
+    // The model: the walk's pixels, a steep line widened sideways, a flat one
+    // up and down, those inside the viewport lit.
+    std::vector<bool> lit(640 * 480, false);
+    pc::display_rect box = {0, 0, -1, -1};
+    const bool steep = std::abs(c.y2 - c.y1) > std::abs(c.x2 - c.x1);
+    const int w = c.thick ? 1 : 0;
+    bresenham_walk(VP + c.x1, VP + c.y1, VP + c.x2, VP + c.y2, [&](int, int x, int y) {
+      for (int t = -w; t <= w; ++t) {
+        const int px_x = steep ? x + t : x, px_y = steep ? y : y + t;
+        if (px_x < VP || px_x > VP_END || px_y < VP || px_y > VP_END) continue;
+        lit[px_y * 640 + px_x] = true;
+        if (box.x0 > box.x1) box = {int16_t(px_x), int16_t(px_y), int16_t(px_x), int16_t(px_y)};
+        box = {std::min<int16_t>(box.x0, int16_t(px_x)), std::min<int16_t>(box.y0, int16_t(px_y)),
+               std::max<int16_t>(box.x1, int16_t(px_x)), std::max<int16_t>(box.y1, int16_t(px_y))};
+      }
+    });
+    const int toggled = GREY ^ COLOUR;
+    int wrong = 0;
+    for (int y = VP - 3; y <= VP_END + 3; ++y)
+      for (int x = VP - 3; x <= VP_END + 3; ++x) {
+        const int want = lit[y * 640 + x] ? (c.xor_mode ? toggled : COLOUR) : GREY;
+        if (px(int16_t(x), int16_t(y)) != want && wrong++ == 0)
+          ADD_FAILURE() << "first wrong pixel " << x << "," << y;
+      }
+    EXPECT_EQ(wrong, 0);
+    if (box.x0 > box.x1) {
+      EXPECT_GT(marked.x0, marked.x1);  // nothing visible, nothing marked
+      continue;
+    }
+    EXPECT_EQ(marked.x0, box.x0);
+    EXPECT_EQ(marked.y0, box.y0);
+    EXPECT_EQ(marked.x1, box.x1);
+    EXPECT_EQ(marked.y1, box.y1);
+  }
 }
 
 // --- arcs -----------------------------------------------------------------------
