@@ -29,9 +29,11 @@ struct display_core_state {
   display_pointer pointer = {};        // as the mouse driver last reported it
   display_pointer shown_pointer = {};  // as last presented
   bool pointer_due = false;            // pointer differs from shown_pointer, as last settled
+  bool pointer_on_screen = false;      // some of pointer's square lies on the screen
+  bool pointer_flipped = false;        // shown or hidden there since marks was last read
   uint64_t last_present_ns = 0;        // when the screen was last presented
   bool presented_once = false;         // the first present is never held back
-  uint64_t marks = 0;                  // changes reported so far, for idle detection
+  uint64_t marks = 0;                  // changes so far, for idle detection (see header)
 };
 
 display_core_state core;
@@ -139,6 +141,12 @@ void settle() {
   core.pointer_due = !same_pointer(core.pointer, core.shown_pointer);
 }
 
+void keep_pointer(const display_pointer& p) {
+  core.pointer = p;
+  display_rect place = pointer_rect(p);
+  core.pointer_on_screen = clip(&place);
+}
+
 void add_pointer_place(const display_pointer& p) {
   display_rect r = pointer_rect(p);
   if (p.visible && clip(&r)) add_changed(r, true);
@@ -214,12 +222,28 @@ void display_set_pointer(const display_pointer& pointer) {
     if (pointer.visible && clip(&now)) ++core.marks;
     core.unsettled = true;
   }
-  core.pointer = pointer;
+  keep_pointer(pointer);
+}
+
+void display_set_pointer_visible(bool visible) {
+  if (visible == core.pointer.visible) return;
+  if (core.open) {
+    // Counted when asked: a store here, not a count to carry.
+    if (core.pointer_on_screen) core.pointer_flipped = true;
+    core.unsettled = true;
+  }
+  core.pointer.visible = visible;
 }
 
 const display_pointer& display_get_pointer() { return core.pointer; }
 
-uint64_t display_mark_count() { return core.marks; }
+uint64_t display_mark_count() {
+  if (core.pointer_flipped) {
+    core.pointer_flipped = false;
+    ++core.marks;
+  }
+  return core.marks;
+}
 
 uint64_t display_present_due_ns() {
   if (!core.open) return UINT64_MAX;
@@ -267,9 +291,10 @@ void display_reset() {
   display_close();
   core.changed_count = 0;
   core.unsettled = false;
-  core.pointer = display_pointer{};
+  keep_pointer(display_pointer{});
   core.shown_pointer = display_pointer{};
   core.pointer_due = false;
+  core.pointer_flipped = false;
   core.last_present_ns = 0;
   core.presented_once = false;
 }

@@ -52,6 +52,13 @@ void show_pointer() {
   display_set_pointer(pointer);
 }
 
+// Functions 1 and 2 change nothing but the visibility.
+void show_or_hide() {
+  display_pointer& pointer = mouse_drv.pointer;
+  pointer.visible = mouse_drv.present && mouse_drv.visibility == 0;
+  display_set_pointer_visible(pointer.visible);
+}
+
 void clamp_position() {
   mouse_drv.pointer.x = std::clamp(mouse_drv.pointer.x, mouse_drv.min_x, mouse_drv.max_x);
   mouse_drv.pointer.y = std::clamp(mouse_drv.pointer.y, mouse_drv.min_y, mouse_drv.max_y);
@@ -87,12 +94,10 @@ void mouse_driver(mouse_regs& regs) {
       regs.bx = 3;
       break;
     case 0x01:
-      if (mouse_drv.visibility < 0) ++mouse_drv.visibility;
-      show_pointer();
+      mouse_driver_show();
       break;
     case 0x02:
-      --mouse_drv.visibility;
-      show_pointer();
+      mouse_driver_hide();
       break;
     case 0x03:
       // Asking again and again with nothing new is waiting for the user.
@@ -147,6 +152,18 @@ void mouse_driver(mouse_regs& regs) {
     default:
       break;
   }
+}
+
+void mouse_driver_show() {
+  if (!mouse_drv.present) return;
+  if (mouse_drv.visibility < 0) ++mouse_drv.visibility;
+  show_or_hide();
+}
+
+void mouse_driver_hide() {
+  if (!mouse_drv.present) return;
+  --mouse_drv.visibility;
+  show_or_hide();
 }
 
 bool mouse_driver_present() { return mouse_drv.present; }

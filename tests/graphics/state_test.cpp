@@ -243,57 +243,66 @@ TEST_F(graphics_on, gclearscreen_clears_beyond_the_viewport_and_keeps_the_positi
   EXPECT_EQ(pc::gety(), 34);
 }
 
-// The guard freezes the buttons through the hook, and hides the pointer, only
-// while it is open; nested guards release only at the outermost close.
+// The guard freezes the buttons by their counter, and hides the pointer, only
+// while it is open; nested guards release only at the outermost close, and
+// only a resume that must look at the table calls the buttons' code.
 std::vector<int16_t> freeze_calls;
+button_freeze_state frozen;
 int16_t record_freeze(int16_t suspend) {
   freeze_calls.push_back(suspend);
-  return 0;
+  // As button_freeze's resume would leave it.
+  frozen.depth = 0;
+  frozen.scan_due = false;
+  return -1;
 }
 
-TEST_F(graphics_on, drawing_guard_calls_the_freeze_hook_around_the_outermost_guard_only) {
+TEST_F(graphics_on, drawing_guard_freezes_by_the_counter_and_resumes_through_the_hook_when_due) {
   pc::mouse_regs show{};
   show.ax = 1;
   pc::mouse_driver(show);
-  freeze_calls.clear();
   gstate.button_freeze_hook = record_freeze;
+  gstate.button_frozen = &frozen;
   gstate.flags |= GFLAG_BUTTONS;
   gstate.mouse_active = 1;
 
-  _gguard_open();
-  EXPECT_EQ(freeze_calls, std::vector<int16_t>{1});
-  EXPECT_FALSE(pc::display_get_pointer().visible);
-  gclearscreen();  // its guards nest inside this one, each calling the hook in pairs
-  EXPECT_FALSE(pc::display_get_pointer().visible);
-  _gguard_close();
-  ASSERT_GE(freeze_calls.size(), 2u);
-  EXPECT_EQ(freeze_calls.back(), 0);
-  int depth = 0;
-  for (int16_t call : freeze_calls) {
-    depth += call ? 1 : -1;
-    EXPECT_GE(depth, 0) << "a resume before its suspend";
+  for (const bool due : {false, true}) {
+    SCOPED_TRACE(due ? "a record fell due" : "nothing due");
+    freeze_calls.clear();
+    frozen = {.depth = 0, .scan_due = due};
+    _gguard_open();
+    EXPECT_EQ(frozen.depth, -1);
+    EXPECT_FALSE(pc::display_get_pointer().visible);
+    gclearscreen();  // its guards nest inside this one
+    EXPECT_EQ(frozen.depth, -1);
+    EXPECT_TRUE(freeze_calls.empty()) << "an inner close resumes nothing";
+    EXPECT_FALSE(pc::display_get_pointer().visible);
+    _gguard_close();
+    EXPECT_EQ(frozen.depth, 0);
+    EXPECT_EQ(freeze_calls, due ? std::vector<int16_t>{0} : std::vector<int16_t>{});
+    EXPECT_TRUE(pc::display_get_pointer().visible);
   }
-  EXPECT_EQ(depth, 0) << "every suspend resumed";
-  EXPECT_TRUE(pc::display_get_pointer().visible);
 }
 
 struct guard_case {
   const char* name;
   bool buttons_flag;
-  bool hook_set;
+  bool hook_set;  // the hook and the counter linked, as button_init does
 };
 
-TEST_F(graphics_on, drawing_guard_leaves_the_hook_alone_without_active_buttons_or_a_hook) {
+TEST_F(graphics_on, drawing_guard_leaves_the_buttons_alone_without_active_buttons_or_a_link) {
   const guard_case cases[] = {
-      {"flag clear, hook set", false, true},
-      {"flag set, no hook", true, false},
+      {"flag clear, linked", false, true},
+      {"flag set, not linked", true, false},
   };
   for (const guard_case& c : cases) {
     start_graphics();
     freeze_calls.clear();
+    frozen = {.depth = 0, .scan_due = true};
     gstate.button_freeze_hook = c.hook_set ? record_freeze : nullptr;
+    gstate.button_frozen = c.hook_set ? &frozen : nullptr;
     if (c.buttons_flag) gstate.flags |= GFLAG_BUTTONS;
     _gguard_open();
+    EXPECT_EQ(frozen.depth, 0) << c.name;
     gclearscreen();
     _gguard_close();
     EXPECT_TRUE(freeze_calls.empty()) << c.name;

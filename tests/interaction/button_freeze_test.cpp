@@ -22,11 +22,11 @@ TEST_F(fresh_system, nested_freezes_count_and_only_the_last_resume_replays) {
   EXPECT_EQ(button_freeze(1), 0);
   EXPECT_EQ(button_freeze(1), -1);
   EXPECT_EQ(button_freeze(0), -2);
-  EXPECT_EQ(button_data.freeze, -1);
+  EXPECT_EQ(button_data.frozen.depth, -1);
   EXPECT_EQ(button_freeze(0), -1);
-  EXPECT_EQ(button_data.freeze, 0);
+  EXPECT_EQ(button_data.frozen.depth, 0);
   EXPECT_EQ(button_freeze(0), 0) << "a resume without a suspend does nothing";
-  EXPECT_EQ(button_data.freeze, 0);
+  EXPECT_EQ(button_data.frozen.depth, 0);
 }
 
 TEST_F(buttons_on, press_while_frozen_is_queued_at_once_and_drawn_at_the_last_resume) {
@@ -111,19 +111,20 @@ TEST_F(buttons_on, drawing_guard_freezes_buttons_and_hides_the_pointer) {
   ASSERT_TRUE(gstate.mouse_active);
 
   _gguard_open();
-  EXPECT_EQ(button_data.freeze, -1);
+  EXPECT_EQ(button_data.frozen.depth, -1);
   EXPECT_FALSE(pc::display_get_pointer().visible);
   gclearscreen();  // nests a guard of its own, and gmove one more
-  EXPECT_EQ(button_data.freeze, -1);
+  EXPECT_EQ(button_data.frozen.depth, -1);
   EXPECT_FALSE(pc::display_get_pointer().visible);
   _gguard_close();
-  EXPECT_EQ(button_data.freeze, 0);
+  EXPECT_EQ(button_data.frozen.depth, 0);
   EXPECT_TRUE(pc::display_get_pointer().visible);
 }
 
-// What the freeze hook finds when the guard calls it: the pointer still
-// shown as the freeze begins, shown again before the release, and the face
-// that fell due while frozen not yet drawn until the release draws it.
+// What the resume finds when the guard's close calls it: the pointer shown
+// again before the release, and the face that fell due while frozen not yet
+// drawn until the release draws it. The open freezes before it hides: the
+// press that comes while the guard is open is only recorded.
 struct hook_sight {
   int16_t suspend;
   bool pointer_visible;
@@ -143,17 +144,16 @@ TEST_F(buttons_on, guard_freezes_before_the_hide_and_shows_before_the_release_th
   gstate.button_freeze_hook = watching_freeze;
 
   _gguard_open();
+  EXPECT_EQ(button_data.frozen.depth, -1);
   mouse_at(IN_X, IN_Y, 1);  // pressed while frozen: drawn by the release
   EXPECT_EQ(down_corner(), FACE);
   EXPECT_FALSE(pc::display_get_pointer().visible);
   _gguard_close();
 
-  ASSERT_GE(sights.size(), 2u) << "the release's drawing nests guards of its own after these";
-  EXPECT_EQ(sights[0].suspend, 1);
-  EXPECT_TRUE(sights[0].pointer_visible) << "the freeze comes before the hide";
-  EXPECT_EQ(sights[1].suspend, 0);
-  EXPECT_TRUE(sights[1].pointer_visible) << "the show comes before the release";
-  EXPECT_EQ(sights[1].corner, FACE) << "nothing drawn before the release";
+  ASSERT_GE(sights.size(), 1u) << "the release must look at the table";
+  EXPECT_EQ(sights[0].suspend, 0);
+  EXPECT_TRUE(sights[0].pointer_visible) << "the show comes before the release";
+  EXPECT_EQ(sights[0].corner, FACE) << "nothing drawn before the release";
   EXPECT_EQ(down_corner(), 0) << "the release drew the press";
   EXPECT_TRUE(pc::display_get_pointer().visible);
 }
@@ -201,10 +201,10 @@ TEST_F(graphics_on, guard_leaves_buttons_and_pointer_alone_when_not_in_use) {
   show.ax = 1;
   pc::mouse_driver(show);
   _gguard_open();
-  EXPECT_EQ(button_data.freeze, 0);
+  EXPECT_EQ(button_data.frozen.depth, 0);
   EXPECT_TRUE(pc::display_get_pointer().visible);
   _gguard_close();
-  EXPECT_EQ(button_data.freeze, 0);
+  EXPECT_EQ(button_data.frozen.depth, 0);
   EXPECT_TRUE(pc::display_get_pointer().visible);
 }
 

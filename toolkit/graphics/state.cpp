@@ -13,15 +13,6 @@ constexpr char MESSAGE_NOT_INITIALISED[] =
 constexpr char MESSAGE_VERSION_MISMATCH[] = "\r\n\nTARVELIN version mismatch\r\n\n";
 constexpr char MESSAGE_FRAME[] = "\r\n\n";
 
-constexpr uint16_t MOUSE_SHOW = 1;
-constexpr uint16_t MOUSE_HIDE = 2;
-
-void mouse_call(uint16_t function) {
-  pc::mouse_regs regs{};
-  regs.ax = function;
-  pc::mouse_driver(regs);
-}
-
 // Only the toolkit's own tag has to match: a caller's tag may go on behind it.
 bool tag_matches(const char* tag) {
   const char* own = gstate.version_tag.data();
@@ -54,20 +45,6 @@ int16_t _ginit_check() {
     _gmessage(MESSAGE_FRAME);
   }
   return code;
-}
-
-// Freeze before hide, show before release: the button machinery must never
-// find the pointer hidden by someone else while it is allowed to draw. The
-// freeze is reached through the hook so that graphics works without buttons.
-void _gguard_open() {
-  _gcheck();
-  if ((gstate.flags & GFLAG_BUTTONS) && gstate.button_freeze_hook) gstate.button_freeze_hook(1);
-  if (gstate.mouse_active) mouse_call(MOUSE_HIDE);
-}
-
-void _gguard_close() {
-  if (gstate.mouse_active) mouse_call(MOUSE_SHOW);
-  if ((gstate.flags & GFLAG_BUTTONS) && gstate.button_freeze_hook) gstate.button_freeze_hook(0);
 }
 
 int16_t ginit(const char* path, const char* tag, int16_t start_graphics) {

@@ -24,7 +24,7 @@ void go_down(int16_t index) {
   button_record& r = button_data.table[index];
   button_freeze(1);
   r.status |= BUTTON_DOWN;
-  button_data.scan_due = true;
+  button_data.frozen.scan_due = true;
   button_draw_down(&r, r.press_mask, 0);
   button_freeze(0);
 }
@@ -33,7 +33,7 @@ void go_up(int16_t index, uint8_t mask) {
   button_record& r = button_data.table[index];
   button_freeze(1);
   r.status &= uint16_t(~BUTTON_DOWN);
-  button_data.scan_due = true;
+  button_data.frozen.scan_due = true;
   button_draw_up(&r, mask, 0);
   button_freeze(0);
 }

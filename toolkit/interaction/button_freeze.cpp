@@ -48,27 +48,27 @@ bool replay_pass() {
 // A counter, not a flag: the drawing guard nests, and only the resume that
 // closes the outermost freeze draws what fell due.
 int16_t button_freeze(int16_t suspend) {
-  const int16_t before = button_data.freeze;
+  const int16_t before = button_data.frozen.depth;
   if (suspend != 0) {
-    --button_data.freeze;
+    --button_data.frozen.depth;
     return before;
   }
   if (before == 0) return 0;
-  ++button_data.freeze;
-  if (button_data.freeze != 0) return before;
+  ++button_data.frozen.depth;
+  if (button_data.frozen.depth != 0) return before;
 
   // Nothing changed that could leave a record due: the resume after a
   // drawing call, by far the most common, need not look.
-  if (!button_data.scan_due) {
-    button_data.freeze = 0;
+  if (!button_data.frozen.scan_due) {
+    button_data.frozen.depth = 0;
     return -1;
   }
   // Events during the replay are only recorded; the passes pick them up.
-  button_data.freeze = -1;
+  button_data.frozen.depth = -1;
   while (replay_pass()) {
   }
   // The last pass drew nothing, so nothing came between its reads.
-  button_data.scan_due = false;
-  button_data.freeze = 0;
+  button_data.frozen.scan_due = false;
+  button_data.frozen.depth = 0;
   return -1;
 }

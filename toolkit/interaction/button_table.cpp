@@ -86,7 +86,7 @@ void button_init(int16_t max_buttons, int16_t stack_size, int16_t buffer_size) {
   const size_t slots = max_buttons > 0 ? size_t(max_buttons) : 1;
   button_data.table = static_cast<button_record*>(allocate(slots * sizeof(button_record)));
   button_data.count = max_buttons;
-  button_data.scan_due = true;  // whatever the new block holds is looked at once
+  button_data.frozen.scan_due = true;  // whatever the new block holds is looked at once
   // Indexes and handles of the old table mean nothing in the new one, which
   // may be smaller: no hot or armed button, no event queued for one.
   button_data.hot = -1;
@@ -104,6 +104,7 @@ void button_init(int16_t max_buttons, int16_t stack_size, int16_t buffer_size) {
   mouse_defevent(1, 127, button_mouse_event);
   mouse_data.pointer_moved_hook = button_track_pointer;
   gstate.button_freeze_hook = button_freeze;
+  gstate.button_frozen = &button_data.frozen;
 }
 
 uint16_t button_bufsize(float x1, float y1, float x2, float y2) {
@@ -212,10 +213,10 @@ void button_remove(int16_t handle, int16_t mode) {
   button_require_active();
   const int16_t index = button_check_handle(handle);
   button_record& record = button_data.table[index];
-  if (button_data.freeze != 0 && mode != 511) {
+  if (button_data.frozen.depth != 0 && mode != 511) {
     const uint16_t saved = pc::interrupts_save_disable();
     record.status |= BUTTON_REMOVE_PENDING;
-    button_data.scan_due = true;
+    button_data.frozen.scan_due = true;
     pc::interrupts_restore(saved);
     return;
   }

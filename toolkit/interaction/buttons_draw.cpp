@@ -30,7 +30,7 @@ void draw_pixel(int x, int y, int color) { pc::putpixel(dev_x(x), dev_y(y), int1
 void defer_mask(button_record* record, int16_t mask) {
   const uint16_t saved = pc::interrupts_save_disable();
   record->status ^= uint8_t(mask);
-  button_data.scan_due = true;
+  button_data.frozen.scan_due = true;
   pc::interrupts_restore(saved);
 }
 
@@ -208,7 +208,7 @@ void give_back_pen(const saved_pen& saved) {
 }  // namespace
 
 void button_draw_up(button_record* record, int16_t mask, int16_t mode) {
-  if (button_data.freeze != 0 && mode != REPLAY) {
+  if (button_data.frozen.depth != 0 && mode != REPLAY) {
     if (mode == FIRST_DRAWING) _gfatal(MESSAGE_FROZEN);
     defer_mask(record, mask);
     return;
@@ -216,7 +216,7 @@ void button_draw_up(button_record* record, int16_t mask, int16_t mode) {
   button_freeze(1);
   if (mode == FIRST_DRAWING || (record->status & BUTTON_DRAWN_DOWN)) {
     record->status &= uint16_t(~BUTTON_DRAWN_DOWN);
-    button_data.scan_due = true;
+    button_data.frozen.scan_due = true;
     const saved_pen pen = take_pen(record->shadow_color);
     _gguard_open();
     button_save_xor();
@@ -244,14 +244,14 @@ void button_draw_up(button_record* record, int16_t mask, int16_t mode) {
 }
 
 void button_draw_down(button_record* record, int16_t mask, int16_t mode) {
-  if (button_data.freeze != 0 && mode != REPLAY) {
+  if (button_data.frozen.depth != 0 && mode != REPLAY) {
     defer_mask(record, mask);
     return;
   }
   button_freeze(1);
   if (!(record->status & BUTTON_DRAWN_DOWN)) {
     record->status |= BUTTON_DRAWN_DOWN;
-    button_data.scan_due = true;
+    button_data.frozen.scan_due = true;
     const saved_pen pen = take_pen(0);
     _gguard_open();
     button_save_xor();
@@ -278,7 +278,7 @@ void button_draw_down(button_record* record, int16_t mask, int16_t mode) {
 void button_invert(int16_t handle, int16_t mask, int16_t mode) {
   button_require_active();
   button_record* record = &button_data.table[button_check_handle(handle)];
-  if (button_data.freeze != 0 && mode != REPLAY) {
+  if (button_data.frozen.depth != 0 && mode != REPLAY) {
     defer_mask(record, mask);
     return;
   }

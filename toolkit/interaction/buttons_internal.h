@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include <tarvelin/buttons.h>
+#include <tarvelin/graphics.h>
 
 constexpr int16_t BUTTON_QUEUE_SIZE = 50;
 constexpr uint16_t BUTTON_GUARD_WORD = 0x2A2A;
@@ -31,11 +32,9 @@ struct button_machinery {
   button_queue_entry queue[BUTTON_QUEUE_SIZE] = {};  // the ring of button events
   int16_t read_index = 0;                            // next entry button_event takes
   int16_t write_index = 0;                           // next entry button_post fills
-  int16_t freeze = 0;                                // 0 drawing runs; negative while frozen
-  // Set by every change of a status that can leave a record due for the
-  // replay (its state, its face, a pending mask or removal); cleared by a
-  // resume that finds none due. Clear, the resume need not look.
-  bool scan_due = true;
+  // The freeze counter and whether its resume must look at the table; the
+  // drawing guard reaches both through gstate without a call.
+  button_freeze_state frozen;
 };
 
 // Not "buttons": a program of the toolkit may well name its own so.

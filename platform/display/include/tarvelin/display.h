@@ -105,11 +105,15 @@ void display_focus_edges(bool at_first, bool at_last);
 // The adapter reports every change of the framebuffer here.
 void display_mark(int16_t x0, int16_t y0, int16_t x1, int16_t y1);
 // Changes reported while open, ever counted up: the event time tells drawing
-// from idle polling by it.
+// from idle polling by whether it moved. Pointer flips (shown or hidden on
+// the screen) between two reads count once.
 uint64_t display_mark_count();
 
 // The mouse driver reports the pointer here.
 void display_set_pointer(const display_pointer& pointer);
+// Only the pointer's visibility, everything else as last set: the drawing
+// guard's hide and show, which must cost next to nothing.
+void display_set_pointer_visible(bool visible);
 const display_pointer& display_get_pointer();
 
 // Presents if something looks different from the last present and that is

@@ -25,6 +25,11 @@ struct mouse_regs {
 
 void mouse_driver(mouse_regs& regs);
 
+// Functions 1 and 2 without the registers: every drawing call hides and
+// shows the pointer, so these are the driver's hot path.
+void mouse_driver_show();
+void mouse_driver_hide();
+
 // Whether a pointing device is there (replaces the interrupt vector test).
 bool mouse_driver_present();
 void mouse_driver_set_present(bool present);  // tests: a PC without a mouse

@@ -8,7 +8,8 @@
 // button drawing and hides the mouse pointer while it runs).
 //
 // Where things are:
-//   state.cpp     gstate, ginit, gend, _ginit_check, the fatal error, the guard
+//   state.cpp     gstate, ginit, gend, _ginit_check, the fatal error
+//   (the guard is inline below)
 //   message.cpp   _gmessage
 //   viewport.cpp  viewports, windows and the world/device conversions
 //   lines.cpp     gmove, gdraw with shading, grect and the line attributes
@@ -20,6 +21,8 @@
 
 #include <array>
 #include <cstdint>
+
+#include <tarvelin/mouse_driver.h>
 
 // The 16 colours of the default EGA palette, by their palette names.
 constexpr int16_t BLACK = 0;
@@ -45,6 +48,15 @@ constexpr char TARVELIN_VERSION_TAG[] = "TARV=3.73";
 // The toolkit's one state record. Other modules read and write its fields
 // directly. Distances are in pixels or world units as noted; colours are
 // palette indices.
+// The buttons' freeze (kept by the button machinery).
+struct button_freeze_state {
+  int16_t depth = 0;  // 0 drawing runs; negative while frozen, one lower per freeze
+  // Set by every change of a status that can leave a record due for the
+  // replay (its state, its face, a pending mask or removal); cleared by a
+  // resume that finds none due. Clear, the resume need not look.
+  bool scan_due = true;
+};
+
 struct graphics_state {
   int16_t flags = 0;          // 0 not initialised; bit value 1 initialised, 4 buttons active
   int16_t mouse_active = 0;   // non-zero while the toolkit manages the mouse pointer
@@ -78,8 +90,10 @@ struct graphics_state {
   int16_t first_call = 1;          // 1 until the first ginit
   // The toolkit's own tag, zero-terminated.
   std::array<char, sizeof TARVELIN_VERSION_TAG> version_tag = std::to_array(TARVELIN_VERSION_TAG);
-  // Set by button_init: the drawing guard freezes the buttons through it.
+  // Set by button_init: the drawing guard freezes the buttons through them,
+  // reading the counter itself and calling only for a resume that must look.
   int16_t (*button_freeze_hook)(int16_t suspend) = nullptr;
+  button_freeze_state* button_frozen = nullptr;
 };
 
 extern graphics_state gstate;
@@ -98,14 +112,34 @@ int16_t gscreenwidth();
 int16_t gscreenheight();
 void gclearscreen();
 
-// The drawing guard: open before a drawing operation's adapter calls, close
-// after. Opening makes the init check.
-void _gguard_open();
-void _gguard_close();
-
 // Runs the init check when gstate.flags is 0 (the start of every operation).
 inline void _gcheck() {
   if (gstate.flags == 0) _ginit_check();
+}
+
+// The drawing guard: open before a drawing operation's adapter calls, close
+// after. Opening makes the init check. Freeze before hide, show before
+// release: the button machinery must never find the pointer hidden by
+// someone else while it is allowed to draw. Inline, as every drawing call
+// pays for it: with nothing due it is a few counters.
+inline void _gguard_open() {
+  _gcheck();
+  // button_freeze(1)
+  if ((gstate.flags & GFLAG_BUTTONS) && gstate.button_frozen != nullptr)
+    --gstate.button_frozen->depth;
+  if (gstate.mouse_active) pc::mouse_driver_hide();
+}
+
+inline void _gguard_close() {
+  if (gstate.mouse_active) pc::mouse_driver_show();
+  // button_freeze(0): only the resume that must look at the table calls it.
+  if ((gstate.flags & GFLAG_BUTTONS) && gstate.button_frozen != nullptr) {
+    button_freeze_state& frozen = *gstate.button_frozen;
+    if (frozen.depth == -1 && frozen.scan_due)
+      gstate.button_freeze_hook(0);
+    else if (frozen.depth != 0)
+      ++frozen.depth;
+  }
 }
 
 // --- viewports and world coordinates -------------------------------------------
