@@ -8,22 +8,27 @@
 // - the explorer: its processor time while nothing is pressed, and key to
 //   pixels at its most (a grating of K = 50 slits of N = 200 sources: PageUp
 //   and PageDown on b, until the new value and the redrawn plot are on the
-//   canvas, KEYS times);
+//   canvas, KEYS times), against the same keys natively in the same run
+//   (bench/explorer_page_keys_bench.cpp in beugung_bench: the page at most
+//   twice the native cost; a miss is shown, it sets no status);
 // - the floors: a trivial canvas that changes as many pixels per frame, as
 //   often, through the same put and draw as the lesson's page, and an empty
 //   page for the waiting cases.
 // What Chromium itself needs to show changes varies with the machine and the
 // browser's version, so a page's figure means something only as a ratio to
 // such a floor.
-//   node bench/browser_bench.js build/web/beugung.html [build/web/beugung-explorer.html]
+//   node bench/browser_bench.js build/web/beugung.html [build/web/beugung-explorer.html [build/release/beugung_bench]]
 'use strict';
+const { execFileSync } = require('child_process');
 const fs = require('fs');
+const os = require('os');
 const path = require('path');
 const { pathToFileURL } = require('url');
 const d = require('../tests/browser/page_driver');
 
 const pageFile = path.resolve(process.argv[2] || 'build/web/beugung.html');
 const explorerFile = path.resolve(process.argv[3] || path.join(path.dirname(pageFile), 'beugung-explorer.html'));
+const nativeBench = path.resolve(process.argv[4] || path.join(__dirname, '../build/release/beugung_bench'));
 const SECONDS = Number(process.env.SECONDS_MEASURED || 10);
 const CLICKS = 50;
 const KEYS = 30;
@@ -195,6 +200,27 @@ setInterval(() => {
 </script></body></html>`;
 }
 
+// The page's keys natively: the median of five repetitions of
+// explorer_page_keys in ms, or null (with the reason) when it cannot run.
+function nativeKeyMs() {
+  if (!fs.existsSync(nativeBench)) return [null, `no ${nativeBench}`];
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'browser-bench-'));
+  try {
+    const out = path.join(dir, 'native.json');
+    execFileSync(nativeBench, ['--benchmark_filter=^explorer_page_keys$', '--benchmark_repetitions=5',
+                               `--benchmark_out=${out}`, '--benchmark_out_format=json'], { stdio: 'ignore' });
+    const median = JSON.parse(fs.readFileSync(out, 'utf8')).benchmarks
+        .find((b) => b.run_name === 'explorer_page_keys' && b.aggregate_name === 'median' && !b.error_occurred);
+    if (!median) return [null, 'explorer_page_keys measured nothing'];
+    const unit = { ns: 1e-6, us: 1e-3, ms: 1, s: 1e3 }[median.time_unit];
+    return [median.real_time * unit, ''];
+  } catch (e) {
+    return [null, e.message.split('\n')[0]];
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+}
+
 async function measureBlank(browser) {
   const context = await browser.newContext();
   const page = await context.newPage();
@@ -206,6 +232,8 @@ async function measureBlank(browser) {
 }
 
 async function main() {
+  // Before the browser starts, so that neither takes processor time from the other.
+  const [nativeMs, nativeWhy] = nativeKeyMs();
   const browser = await d.launch();
   const results = [];
   const row = (what, value) => results.push([what, value]);
@@ -380,6 +408,7 @@ async function main() {
   row(`explorer key to its present, median of ${KEYS}`, `${keyDrawing[KEYS >> 1].toFixed(2)} ms`);
   row(`explorer key to pixels, median of ${KEYS}`, `${keyMedian.toFixed(2)} ms`);
   row(`explorer key to pixels, worst of ${KEYS}`, `${keyWorst.toFixed(2)} ms`);
+  row('explorer, the same keys natively', nativeMs === null ? `not measured: ${nativeWhy}` : `${nativeMs.toFixed(2)} ms`);
 
   // An empty page, once the browser has settled.
   const blankSeconds = await measureBlank(browser);
@@ -414,10 +443,17 @@ async function main() {
     if (!ok) ++over;
     console.log(`${ok ? 'ok  ' : 'OVER'} ${what}: ${ratio.toFixed(2)} (limit ${limit})`);
   }
+  // Against the native cost, a target: shown, and never the status.
+  if (nativeMs !== null) {
+    const ratio = keyMedian / nativeMs;
+    console.log(`     explorer at 10 000 sources: median key to pixels / the same keys natively: ${ratio.toFixed(2)}` +
+                ` (target ${NATIVE_TARGET})${ratio <= NATIVE_TARGET ? '' : '  MISSED'}`);
+  }
   process.exit(over === 0 ? 0 : 1);
 }
 
 const ANIMATING_LIMIT = 2;
+const NATIVE_TARGET = 2;
 
 main().catch((e) => {
   console.error(e);
