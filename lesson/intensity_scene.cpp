@@ -6,6 +6,8 @@
 #include <tarvelin/graphics.h>
 #include "lesson.h"
 
+const char intensity_label[] = "Intensit\x84t";
+
 void draw_intensity_axis() {
   gthick(0);
   gcolor(BLACK);
@@ -15,7 +17,7 @@ void draw_intensity_axis() {
   gmove(187, -0.5f);
   gdraw(190, 0);
   gmove(172, 2);
-  gtext("Intensit\x84t");
+  gtext(tr(intensity_label));
 }
 
 int16_t scene_intensity() {

@@ -9,9 +9,15 @@
 //   wave_scenes.cpp    scene_plane_waves, scene_huygens, scene_interference, zoom_frame
 //   intensity_scene.cpp scene_intensity and the intensity axis
 //   script.cpp         the panel texts, scene_viewport, lesson_prepare, lesson_run
+//
+// The texts stand in the program as it always showed them, the screen's
+// German in code page 437, the console's English; tr and tr_console give
+// them in the user's language from the catalogs compiled from po/.
 #pragma once
 
 #include <cstdint>
+
+#include <tarvelin/catalog.h>
 
 using scene_callback = int16_t (*)();
 
@@ -74,3 +80,16 @@ extern const char* const panel_texts_3[];
 extern const char* const panel_texts_4[];
 extern const char credit_line_1[];
 extern const char credit_line_2[];
+extern const char weiter_label[];
+extern const char exit_label[];
+extern const char intensity_label[];
+extern const char* const console_messages[];  // the help and the errors, null-terminated
+
+// The screen's texts (code page 437), from po/en.po...
+extern const pc::text_domain lesson_screen_texts;
+inline const char* tr(const char* msgid) { return pc::text_lookup(lesson_screen_texts, msgid); }
+// ... and the console's (UTF-8), from po/de.po.
+extern const pc::text_domain lesson_console_texts;
+inline const char* tr_console(const char* msgid) {
+  return pc::text_lookup(lesson_console_texts, msgid);
+}

@@ -63,7 +63,8 @@ void draw_texts(const panel_frame& f, float bevel_x, const char* const* texts) {
   const double spacing = -double(gdy(10));
   gcolor(BLACK);
   for (int16_t i = 0; texts[i] != nullptr; ++i)
-    gtextxy(float(f.inner_left + 3.0 * bevel_x), float(f.inner_top - (i + 2) * spacing), texts[i]);
+    gtextxy(float(f.inner_left + 3.0 * bevel_x), float(f.inner_top - (i + 2) * spacing),
+            tr(texts[i]));
 }
 
 }  // namespace
@@ -100,7 +101,7 @@ int16_t show_panel(float left, float top, float right, float bottom, const char*
     weiter = button_define(float(right_edge - gdx(70)), float(bottom_edge - gdy(30)),
                            float(right_edge - gdx(5)), float(bottom_edge - gdy(5)), LIGHTGRAY,
                            DARKGRAY, 1, WHITE, 0, 0, nullptr, nullptr, 1, 6, nullptr);
-    button_label(weiter, LIGHTGRAY, "WEITER", 0, BLACK);
+    button_label(weiter, LIGHTGRAY, tr(weiter_label), 0, BLACK);
   }
   // Started in both modes; only automatic mode reads it.
   timer_set(0, AUTOMATIC_SCENE_US, 0);

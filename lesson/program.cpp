@@ -21,24 +21,27 @@ constexpr char MESSAGE_ILLEGAL[] = "\n?- Illegal parameter. Use /h to get help.\
 // and other spellings are illegal, as the DOS program had them.
 void read_command_line(int argc, const char* const* argv) {
   if (argc > 2) {
-    pc::rt_print(MESSAGE_WRONG_NUMBER);
+    pc::rt_print(tr_console(MESSAGE_WRONG_NUMBER));
     pc::rt_exit(2);
   }
   if (argc < 2) return;
   if (std::strcmp(argv[1], "/h") == 0) {
-    pc::rt_print(MESSAGE_HELP_1);
-    pc::rt_print(MESSAGE_HELP_2);
+    pc::rt_print(tr_console(MESSAGE_HELP_1));
+    pc::rt_print(tr_console(MESSAGE_HELP_2));
     pc::rt_exit(0);
   }
   if (std::strcmp(argv[1], "/a") == 0) {
     automatic = 1;
     return;
   }
-  pc::rt_print(MESSAGE_ILLEGAL);
+  pc::rt_print(tr_console(MESSAGE_ILLEGAL));
   pc::rt_exit(1);
 }
 
 }  // namespace
+
+const char* const console_messages[] = {MESSAGE_WRONG_NUMBER, MESSAGE_HELP_1, MESSAGE_HELP_2,
+                                        MESSAGE_ILLEGAL, nullptr};
 
 int lesson_main(int argc, const char* const* argv) {
   read_command_line(argc, argv);

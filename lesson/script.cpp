@@ -52,6 +52,8 @@ const char* const panel_texts_4[] = {"INTENSIT\x8ET",
 
 const char credit_line_1[] = "Beugung monochromatischen Lichts am Spalt";
 const char credit_line_2[] = "Nachbau der DOS-Lektion mit TARVELIN 3.73";
+const char weiter_label[] = "WEITER";
+const char exit_label[] = "EXIT";
 
 void scene_viewport() { gviewport(0, 0, 639, SCENE_BOTTOM_ROW); }
 
@@ -64,7 +66,7 @@ constexpr uint8_t KEY_ESC = 27;
 int16_t lesson_button(float x1, float y1, float x2, float y2, const char* label) {
   const int16_t handle = button_define(x1, y1, x2, y2, LIGHTGRAY, DARKGRAY, 1, WHITE, 0, 0, nullptr,
                                        nullptr, 1, 6, nullptr);
-  button_label(handle, LIGHTGRAY, label, 0, BLACK);
+  button_label(handle, LIGHTGRAY, tr(label), 0, BLACK);
   return handle;
 }
 
@@ -121,13 +123,13 @@ void lesson_start_up() {
   gwindow(-20, 90, -100, 100);
   mouse_init();
   button_init(10, 1024, int16_t(button_bufsize(-20, 100, 2, 60)));
-  const int16_t exit_button = lesson_button(-18, -88, -5, -98, "EXIT");
+  const int16_t exit_button = lesson_button(-18, -88, -5, -98, exit_label);
   float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
   button_coords(exit_button, &x1, &y1, &x2, &y2);
   mouse_goto((x1 + x2) / 2, (y1 + y2) / 2);
   draw_apparatus();  // leaves the colour black for the credit lines
-  gtextxy(float(-20.0 + gdx(8)), float(100.0 + gdy(10)), credit_line_1);
-  gtextxy(float(-20.0 + gdx(8)), float(100.0 + gdy(20)), credit_line_2);
+  gtextxy(float(-20.0 + gdx(8)), float(100.0 + gdy(10)), tr(credit_line_1));
+  gtextxy(float(-20.0 + gdx(8)), float(100.0 + gdy(20)), tr(credit_line_2));
 }
 
 void lesson_prepare() {
