@@ -81,6 +81,10 @@ struct window_state {
   int text_head = 0;                   // the ring's first character
   int text_count = 0;                  // characters in the ring
   uint64_t pumped_ns = 0;              // when SDL last read the window system's events
+  // SDL has used the window system's connection since a wait last flushed
+  // it: requests may wait in Xlib's buffer, events read with a reply in
+  // xcb's.
+  bool connection_used = true;
 };
 
 window_state win;
@@ -154,18 +158,26 @@ void x_watch_stop() {
 bool x_watched() { return xw.display != nullptr; }
 
 // Waits up to ms for input on the window's connection, with SDL's queue and
-// Xlib's read first; true when SDL has events. SDL is asked to read the
+// Xlib's first; true when SDL has events. SDL is asked to read the
 // connection only when it has something: a pump costs several reads of it,
-// and a wait that ends at its deadline found nothing to read.
+// and a wait that ends at its deadline found nothing to read. The flush
+// before the sleep, which sends what was asked of the server and also
+// takes in what xcb has read (two reads of the connection), is needed only
+// once SDL has used the connection: a waiting panel's wake-ups at its
+// deadlines then cost the one wait and nothing else.
 bool x_wait_for_input(int ms) {
   if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE) return true;
   if (win.gone) return false;
-  XFlush(xw.display);  // what was asked of the server goes before we sleep
+  if (win.connection_used) {
+    XFlush(xw.display);
+    win.connection_used = false;
+  }
   if (XEventsQueued(xw.display, QueuedAlready) == 0) {
     pollfd connection = {ConnectionNumber(xw.display), POLLIN, 0};
     if (poll(&connection, 1, ms) <= 0) return false;
   }
   SDL_PumpEvents();
+  win.connection_used = true;
   return SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE;
 }
 
@@ -366,6 +378,7 @@ SDL_Rect draw_rect(SDL_Surface* s, const display_rect& r) {
 }
 
 void show(const display_rect* changed, int count) {
+  win.connection_used = true;
   SDL_Surface* s = drawing_surface();
   if (s == nullptr || win.screen == nullptr) return;
   const bool full = win.repaint;
@@ -397,6 +410,7 @@ void show(const display_rect* changed, int count) {
 }
 
 void toggle_fullscreen() {
+  win.connection_used = true;
   if (win.own_fullscreen) {
     win.own_fullscreen = false;
     SDL_SetWindowSize(win.window, win.windowed.w, win.windowed.h);
@@ -625,6 +639,7 @@ bool window_next_input(input_event* event) {
   const uint64_t now = time_now_ns();
   if (now - win.pumped_ns >= PUMP_INTERVAL_NS) {
     SDL_PumpEvents();
+    win.connection_used = true;
     win.pumped_ns = now;
   }
   SDL_Event ev;
@@ -666,6 +681,7 @@ void window_warp(int16_t x, int16_t y) {
   }
   int32_t wx, wy;
   window_frame_window_pos(win.frame, x, y, &wx, &wy);
+  win.connection_used = true;
   // Motion queued before the warp is older than the position just set.
   SDL_PumpEvents();
   SDL_FlushEvent(SDL_MOUSEMOTION);
