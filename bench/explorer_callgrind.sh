@@ -3,8 +3,8 @@
 # Instructions per redraw of the explorer, counted by callgrind: the explorer
 # runs in the recorder on virtual time, is sent 20 keys that each change a
 # value ('+' and '-' by turns, on b's row where the focus starts), and only
-# what runs inside explorer_key is counted, so the start and the idle waits
-# stay out. Printed beside the target; a miss is reported, never an error.
+# what runs inside draw_values (the redraw: at the start and after each key)
+# is counted, so the idle waits stay out. Printed beside the target; a miss is reported, never an error.
 #   bench/explorer_callgrind.sh [PATH/TO/beugung-record]   (default: build/release)
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -44,7 +44,7 @@ for c in "${cases[@]}"; do
   read -r -a words <<<"${c#*|}"
   out=$work/$name.out
   valgrind --tool=callgrind --callgrind-out-file="$out" --collect-atstart=no \
-    "--toggle-collect=explorer_key(unsigned char, unsigned char)" \
+    "--toggle-collect=draw_values()" \
     "$record" --program explorer --until "$until_ms" "${key_options[@]}" -- "${words[@]}" \
     >"$work/$name.log" 2>&1
   total=$(sed -n 's/^summary: *//p' "$out" 2>/dev/null | head -n 1)
@@ -53,7 +53,7 @@ for c in "${cases[@]}"; do
     tail -n 5 "$work/$name.log"
     continue
   fi
-  per=$((total / keys))
+  per=$((total / (keys + 1)))
   verdict=""
   if [ "$name" = slit_N200 ] && [ "$per" -gt "$target" ]; then verdict=MISSED; fi
   if [ "$name" = slit_N200 ]; then

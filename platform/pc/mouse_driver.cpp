@@ -52,12 +52,10 @@ void show_pointer() {
   display_set_pointer(pointer);
 }
 
-// Functions 1 and 2 change nothing but the visibility.
-void show_or_hide() {
-  display_pointer& pointer = mouse_drv.pointer;
-  pointer.visible = mouse_drv.present && mouse_drv.visibility == 0;
-  display_set_pointer_visible(pointer.visible);
-}
+// Functions 1 and 2 change nothing but the visibility, and run only with a
+// device present; show_pointer sets the record's own field from the counter
+// whenever the whole record is told.
+void show_or_hide() { display_set_pointer_visible(mouse_drv.visibility == 0); }
 
 void clamp_position() {
   mouse_drv.pointer.x = std::clamp(mouse_drv.pointer.x, mouse_drv.min_x, mouse_drv.max_x);
