@@ -51,7 +51,21 @@ display_rect unite(const display_rect& a, const display_rect& b) {
   return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
 }
 
+bool contains(const display_rect& outer, const display_rect& inner) {
+  return outer.x0 <= inner.x0 && inner.x1 <= outer.x1 && outer.y0 <= inner.y0 &&
+         inner.y1 <= outer.y1;
+}
+
 void add_changed(display_rect r, bool differs) {
+  // The rectangles kept never touch one another, so one inside a kept one
+  // changes nothing but what is known of it: most drawing marks inside the
+  // area it cleared first.
+  for (int i = 0; i < core.changed_count; ++i) {
+    if (contains(core.changed[i], r)) {
+      core.differs[i] = core.differs[i] || differs;
+      return;
+    }
+  }
   // Rectangles that touch merge, and so may the ones they then touch; what
   // is known to differ stays known (at worst an unchanged pixel is presented).
   for (int i = 0; i < core.changed_count;) {

@@ -167,7 +167,21 @@ const look_case look_cases[] = {
        pc::display_set_pointer(arrow_at(100, 100));
      },
      false},
+    {"the pointer hidden and shown by its visibility",
+     [] {
+       pc::display_set_pointer_visible(false);
+       pc::display_set_pointer_visible(true);
+     },
+     false},
     {"a pixel changed", [] { paint(30, 40, 30, 40, 9); }, true},
+    // A mark inside one kept since is taken into it and still compared.
+    {"a pixel changed inside an earlier mark",
+     [] {
+       pc::display_mark(300, 300, 340, 340);
+       paint(310, 310, 310, 310, 6);
+     },
+     true},
+    {"the pointer hidden by its visibility", [] { pc::display_set_pointer_visible(false); }, true},
     {"the pointer hidden",
      [] {
        pc::display_pointer p = arrow_at(100, 100);
