@@ -85,9 +85,18 @@ struct window_state {
   // it: requests may wait in Xlib's buffer, events read with a reply in
   // xcb's.
   bool connection_used = true;
+  // SDL's queue was found empty, and SDL has not been called since (only
+  // the backend calls it, and SDL queues events only within a call).
+  bool queue_empty = false;
 };
 
 window_state win;
+
+// Before any SDL call that may talk to the window system or queue events.
+void sdl_called() {
+  win.connection_used = true;
+  win.queue_empty = false;
+}
 
 char title[256];  // the program's, shown in the window's frame (UTF-8)
 
@@ -166,19 +175,28 @@ bool x_watched() { return xw.display != nullptr; }
 // once SDL has used the connection: a waiting panel's wake-ups at its
 // deadlines then cost the one wait and nothing else.
 bool x_wait_for_input(int ms) {
-  if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE) return true;
+  if (!win.queue_empty) {
+    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE) return true;
+    win.queue_empty = true;
+  }
   if (win.gone) return false;
+  // Unused since, the connection is as the last flush left it, with
+  // nothing in Xlib's queue (or SDL would have been asked to read it).
+  bool queued = false;
   if (win.connection_used) {
     XFlush(xw.display);
     win.connection_used = false;
+    queued = XEventsQueued(xw.display, QueuedAlready) != 0;
   }
-  if (XEventsQueued(xw.display, QueuedAlready) == 0) {
+  if (!queued) {
     pollfd connection = {ConnectionNumber(xw.display), POLLIN, 0};
     if (poll(&connection, 1, ms) <= 0) return false;
   }
+  sdl_called();
   SDL_PumpEvents();
-  win.connection_used = true;
-  return SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE;
+  if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE) return true;
+  win.queue_empty = true;
+  return false;
 }
 
 bool x_window_destroyed(const SDL_Event& ev) {
@@ -232,6 +250,7 @@ bool fullscreen_needs_own() { return false; }
 // Blocks until input or ms have passed; true when SDL has input.
 bool wait_for_input(int ms) {
   if (x_watched()) return x_wait_for_input(ms);
+  sdl_called();
   return SDL_WaitEventTimeout(nullptr, ms) == 1;
 }
 
@@ -378,7 +397,7 @@ SDL_Rect draw_rect(SDL_Surface* s, const display_rect& r) {
 }
 
 void show(const display_rect* changed, int count) {
-  win.connection_used = true;
+  sdl_called();
   SDL_Surface* s = drawing_surface();
   if (s == nullptr || win.screen == nullptr) return;
   const bool full = win.repaint;
@@ -410,7 +429,7 @@ void show(const display_rect* changed, int count) {
 }
 
 void toggle_fullscreen() {
-  win.connection_used = true;
+  sdl_called();
   if (win.own_fullscreen) {
     win.own_fullscreen = false;
     SDL_SetWindowSize(win.window, win.windowed.w, win.windowed.h);
@@ -638,14 +657,17 @@ bool window_next_input(input_event* event) {
   // a display refresh, and a wait has just asked.
   const uint64_t now = time_now_ns();
   if (now - win.pumped_ns >= PUMP_INTERVAL_NS) {
+    sdl_called();
     SDL_PumpEvents();
-    win.connection_used = true;
     win.pumped_ns = now;
   }
   SDL_Event ev;
   // Typed characters already taken from SDL go first, to keep the order.
-  while (win.text_count == 0 &&
-         SDL_PeepEvents(&ev, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
+  while (win.text_count == 0 && !win.queue_empty) {
+    if (SDL_PeepEvents(&ev, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) != 1) {
+      win.queue_empty = true;
+      break;
+    }
     if (translate(ev, event)) return true;
   }
   if (win.text_count == 0) return false;
@@ -681,7 +703,7 @@ void window_warp(int16_t x, int16_t y) {
   }
   int32_t wx, wy;
   window_frame_window_pos(win.frame, x, y, &wx, &wy);
-  win.connection_used = true;
+  sdl_called();
   // Motion queued before the warp is older than the position just set.
   SDL_PumpEvents();
   SDL_FlushEvent(SDL_MOUSEMOTION);
