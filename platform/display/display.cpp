@@ -25,7 +25,6 @@ struct display_core_state {
   // or marked whole), so that a settle compares only what came since.
   bool differs[MAX_CHANGED] = {};
   int changed_count = 0;               // entries of changed in use
-  int last_container = 0;              // the entry that took the last mark, a hint only
   bool unsettled = false;              // marked or pointer set since the last settle
   display_pointer pointer = {};        // as the mouse driver last reported it
   display_pointer shown_pointer = {};  // as last presented
@@ -61,16 +60,9 @@ void add_changed(display_rect r, bool differs) {
   // The rectangles kept never touch one another, so one inside a kept one
   // changes nothing but what is known of it: most drawing marks inside the
   // area it cleared first.
-  // Drawing goes on where it was: the one that took the last mark first.
-  const int hint = core.last_container;
-  if (hint < core.changed_count && contains(core.changed[hint], r)) {
-    core.differs[hint] = core.differs[hint] || differs;
-    return;
-  }
   for (int i = 0; i < core.changed_count; ++i) {
     if (contains(core.changed[i], r)) {
       core.differs[i] = core.differs[i] || differs;
-      core.last_container = i;
       return;
     }
   }
@@ -97,7 +89,6 @@ void add_changed(display_rect r, bool differs) {
   }
   core.changed[core.changed_count] = r;
   core.differs[core.changed_count] = differs;
-  core.last_container = core.changed_count;
   ++core.changed_count;
 }
 
