@@ -200,20 +200,28 @@ setInterval(() => {
 </script></body></html>`;
 }
 
-// The page's keys natively: the median of five repetitions of
-// explorer_page_keys in ms, or null (with the reason) when it cannot run.
+// The page's keys natively in ms, or null (with the reason) when they cannot
+// be measured: the median of NATIVE_RUNS processes, each the median of five
+// repetitions of explorer_page_keys. One process keeps its speed throughout,
+// but processes differ by up to 40 % (2.6 or 3.6 ms on the same machine).
+const NATIVE_RUNS = 5;
+
 function nativeKeyMs() {
   if (!fs.existsSync(nativeBench)) return [null, `no ${nativeBench}`];
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'browser-bench-'));
   try {
     const out = path.join(dir, 'native.json');
-    execFileSync(nativeBench, ['--benchmark_filter=^explorer_page_keys$', '--benchmark_repetitions=5',
-                               `--benchmark_out=${out}`, '--benchmark_out_format=json'], { stdio: 'ignore' });
-    const median = JSON.parse(fs.readFileSync(out, 'utf8')).benchmarks
-        .find((b) => b.run_name === 'explorer_page_keys' && b.aggregate_name === 'median' && !b.error_occurred);
-    if (!median) return [null, 'explorer_page_keys measured nothing'];
-    const unit = { ns: 1e-6, us: 1e-3, ms: 1, s: 1e3 }[median.time_unit];
-    return [median.real_time * unit, ''];
+    const runs = [];
+    for (let i = 0; i < NATIVE_RUNS; ++i) {
+      execFileSync(nativeBench, ['--benchmark_filter=^explorer_page_keys$', '--benchmark_repetitions=5',
+                                 `--benchmark_out=${out}`, '--benchmark_out_format=json'], { stdio: 'ignore' });
+      const median = JSON.parse(fs.readFileSync(out, 'utf8')).benchmarks
+          .find((b) => b.run_name === 'explorer_page_keys' && b.aggregate_name === 'median' && !b.error_occurred);
+      if (!median) return [null, 'explorer_page_keys measured nothing'];
+      runs.push(median.real_time * { ns: 1e-6, us: 1e-3, ms: 1, s: 1e3 }[median.time_unit]);
+    }
+    runs.sort((a, b) => a - b);
+    return [runs[NATIVE_RUNS >> 1], ''];
   } catch (e) {
     return [null, e.message.split('\n')[0]];
   } finally {
@@ -443,9 +451,14 @@ async function main() {
     if (!ok) ++over;
     console.log(`${ok ? 'ok  ' : 'OVER'} ${what}: ${ratio.toFixed(2)} (limit ${limit})`);
   }
-  // Against the native cost, a target: shown, and never the status.
+  // Against the native cost, a target: shown, and never the status. The
+  // redraw alone (to the program's present) beside it, with no target: the
+  // rest of key to pixels is the wait for the browser's next frame and the
+  // put, which the native figure has no part of.
   if (nativeMs !== null) {
     const ratio = keyMedian / nativeMs;
+    console.log(`     explorer at 10 000 sources: median key to its present / the same keys natively: ` +
+                `${(keyDrawing[KEYS >> 1] / nativeMs).toFixed(2)}`);
     console.log(`     explorer at 10 000 sources: median key to pixels / the same keys natively: ${ratio.toFixed(2)}` +
                 ` (target ${NATIVE_TARGET})${ratio <= NATIVE_TARGET ? '' : '  MISSED'}`);
   }
