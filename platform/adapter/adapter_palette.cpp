@@ -37,13 +37,13 @@ void setrgbpalette(int16_t colornum, int16_t red, int16_t green, int16_t blue) {
   if (adapter_palette_rgb[colornum] == rgb) return;
   adapter_palette_rgb[colornum] = rgb;
   // Every pixel of that colour looks different now, wherever it is.
-  display_mark(0, 0, ADAPTER_SCREEN_WIDTH - 1, ADAPTER_SCREEN_HEIGHT - 1);
+  display_mark_colours();
 }
 
 void adapter_palette_defaults() {
   if (std::memcmp(adapter_palette_rgb, EGA_DEFAULT, sizeof EGA_DEFAULT) == 0) return;
   std::memcpy(adapter_palette_rgb, EGA_DEFAULT, sizeof EGA_DEFAULT);
-  display_mark(0, 0, ADAPTER_SCREEN_WIDTH - 1, ADAPTER_SCREEN_HEIGHT - 1);
+  display_mark_colours();
 }
 
 }  // namespace pc

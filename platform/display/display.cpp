@@ -215,12 +215,21 @@ void display_mark(int16_t x0, int16_t y0, int16_t x1, int16_t y1) {
   display_rect r = {x0, y0, x1, y1};
   if (!clip(&r)) return;
   ++core.marks;
-  // The colour registers change the whole screen's look without changing an
-  // index, and mark it whole: such a mark is always presented.
-  const bool whole =
-      r.x0 == 0 && r.y0 == 0 && r.x1 == DISPLAY_WIDTH - 1 && r.y1 == DISPLAY_HEIGHT - 1;
-  add_changed(r, whole);
+  add_changed(r, false);
   core.unsettled = true;
+}
+
+void display_mark_colours() {
+  if (!core.open) return;
+  ++core.marks;
+  // No index changed, so no comparison would find it: known to differ.
+  add_changed({0, 0, DISPLAY_WIDTH - 1, DISPLAY_HEIGHT - 1}, true);
+  core.unsettled = true;
+}
+
+int display_pending_changes(const display_rect** rects) {
+  *rects = core.changed;
+  return core.changed_count;
 }
 
 void display_set_pointer(const display_pointer& pointer) {

@@ -6,10 +6,16 @@
 
 #include <cstdint>
 
+#include <tarvelin/display.h>
+
 namespace pc {
 
 void display_reset();   // the display closed, no changed rectangles, the pointer forgotten
 void headless_reset();  // the headless display: no listener, no words offered, counts at 0
+
+// The rectangles marked and not yet presented, before any settle drops the
+// unchanged ones: what drawing reported, whether or not it changed a pixel.
+int display_pending_changes(const display_rect** rects);
 
 // Number of presents, and of waits that let time pass, since the last
 // headless_reset.

@@ -5,14 +5,31 @@
 
 #include <tarvelin/headless.h>
 #include <tarvelin/time_source.h>
+#include "display_internal.h"
 
 namespace {
 
-pc::display_rect box;
+// Presents what is waiting, a refresh or more after the last present, so
+// that only what draw marks is pending afterwards.
+void present_now() {
+  pc::time_advance_to(pc::time_now_ns() + 1000000000u);
+  pc::display_present_if_due();
+}
 
-void unite_changed(const uint8_t*, const pc::display_rect* changed, int count, uint64_t, void*) {
-  for (int i = 0; i < count; ++i) {
-    const pc::display_rect& r = changed[i];
+// What is marked and not yet presented, whether or not a pixel changed.
+std::vector<pc::display_rect> pending() {
+  const pc::display_rect* rects = nullptr;
+  const int count = pc::display_pending_changes(&rects);
+  return {rects, rects + count};
+}
+
+}  // namespace
+
+pc::display_rect marked_by(const std::function<void()>& draw) {
+  present_now();
+  draw();
+  pc::display_rect box = {0, 0, -1, -1};
+  for (const pc::display_rect& r : pending()) {
     if (box.x0 > box.x1) {
       box = r;
     } else {
@@ -20,40 +37,14 @@ void unite_changed(const uint8_t*, const pc::display_rect* changed, int count, u
              std::max(box.y1, r.y1)};
     }
   }
-}
-
-std::vector<pc::display_rect> rects;
-
-void collect_changed(const uint8_t*, const pc::display_rect* changed, int count, uint64_t, void*) {
-  rects.insert(rects.end(), changed, changed + count);
-}
-
-// Presents what is waiting, a refresh or more after the last present.
-void present_now() {
-  pc::time_advance_to(pc::time_now_ns() + 1000000000u);
-  pc::display_present_if_due();
-}
-
-}  // namespace
-
-pc::display_rect marked_by(const std::function<void()>& draw) {
-  pc::headless_on_present(nullptr, nullptr);
   present_now();
-  box = {0, 0, -1, -1};
-  pc::headless_on_present(unite_changed, nullptr);
-  draw();
-  present_now();
-  pc::headless_on_present(nullptr, nullptr);
   return box;
 }
 
 std::vector<pc::display_rect> marks_of(const std::function<void()>& draw) {
-  pc::headless_on_present(nullptr, nullptr);
   present_now();
-  rects.clear();
-  pc::headless_on_present(collect_changed, nullptr);
   draw();
+  std::vector<pc::display_rect> rects = pending();
   present_now();
-  pc::headless_on_present(nullptr, nullptr);
   return rects;
 }

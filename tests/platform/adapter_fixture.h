@@ -30,5 +30,6 @@ class adapter_on : public fresh_system {
 // ({0, 0, -1, -1} when nothing was reported).
 pc::display_rect marked_by(const std::function<void()>& draw);
 
-// Every rectangle the display was told changed while draw ran, as presented.
+// Every rectangle the display was told changed while draw ran, as it keeps
+// them (touching ones merged).
 std::vector<pc::display_rect> marks_of(const std::function<void()>& draw);

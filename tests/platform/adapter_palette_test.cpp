@@ -62,6 +62,9 @@ TEST_F(adapter_palette, a_change_marks_the_whole_screen_for_the_display) {
   // Setting the colour it has already changes nothing on the screen.
   const pc::display_rect none = marked_by([] { pc::setrgbpalette(2, 10, 20, 30); });
   EXPECT_GT(none.x0, none.x1);
+  // No index changes, and still the screen must be presented anew.
+  pc::setrgbpalette(2, 40, 20, 30);
+  EXPECT_NE(pc::display_present_due_ns(), UINT64_MAX);
 }
 
 TEST(adapter_palette_off, before_graphics_the_registers_are_not_reached) {

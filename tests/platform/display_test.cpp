@@ -203,8 +203,9 @@ const look_case look_cases[] = {
        pc::display_set_pointer(p);
      },
      true},
-    // The colour registers change no index but mark the whole screen.
-    {"the whole screen marked", [] { pc::display_mark(0, 0, 639, 479); }, true},
+    {"the whole screen marked, unchanged", [] { pc::display_mark(0, 0, 639, 479); }, false},
+    // The colour registers change no index.
+    {"the colour registers changed", [] { pc::display_mark_colours(); }, true},
 };
 
 TEST_F(display_core, only_a_different_look_is_presented_and_nothing_else_is_due) {

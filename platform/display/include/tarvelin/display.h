@@ -104,6 +104,9 @@ void display_focus_edges(bool at_first, bool at_last);
 
 // The adapter reports every change of the framebuffer here.
 void display_mark(int16_t x0, int16_t y0, int16_t x1, int16_t y1);
+// And every change of the colour registers: the whole screen looks
+// different without an index changed, so it is presented whatever the pixels.
+void display_mark_colours();
 // Changes reported while open, ever counted up: the event time tells drawing
 // from idle polling by whether it moved. Pointer flips (shown or hidden on
 // the screen) between two reads count once.
@@ -119,7 +122,7 @@ const display_pointer& display_get_pointer();
 // Presents if something looks different from the last present and that is
 // at least one display refresh ago. Marked pixels that equal what was
 // presented and a pointer that looks as shown (hidden and shown again in
-// place) are no change; a mark of the whole screen always is one. The first
+// place) are no change; a change of the colour registers always is one. The first
 // present after display_open is always made. Called at safe points.
 void display_present_if_due();
 // The time at which a present is due (UINT64_MAX when nothing looks
