@@ -42,8 +42,12 @@ function(beugung_test_binary area rank support)
   if(layers)
     tarvelin_private_headers(${area}_tests ${layers})
   endif()
+  # The C locale: the tests see the programs as docs/ shows them, whatever
+  # the developer's locale (under it LANGUAGE counts for nothing); tests of
+  # other languages set their own.
   gtest_discover_tests(${area}_tests DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "BEUGUNG_BINARY_DIR=${CMAKE_BINARY_DIR}")
+    PROPERTIES ENVIRONMENT "BEUGUNG_BINARY_DIR=${CMAKE_BINARY_DIR}"
+               ENVIRONMENT_MODIFICATION "LC_ALL=set:C")
 endfunction()
 
 # The layers whose private headers each area's tests include.

@@ -7,6 +7,9 @@
 #   tools/make_readme_media.sh [PATH/TO/beugung-record]   (default: a release build)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+# The pictures show the programs' own German, whatever the caller's locale.
+export LC_ALL=C
+unset LANGUAGE
 cd "$root"
 if [ $# -ge 1 ]; then
   record=$1

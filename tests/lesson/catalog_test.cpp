@@ -12,13 +12,6 @@
 
 namespace {
 
-// The lesson's tests see the lesson as docs/ shows it, whatever the locale
-// they run under; the recorder and the program they start inherit it.
-const bool c_locale = [] {
-  setenv("LC_ALL", "C", 1);
-  return true;
-}();
-
 std::vector<const char*> screen_texts() {
   std::vector<const char*> texts = {credit_line_1, credit_line_2, weiter_label, exit_label,
                                     intensity_label};
