@@ -24,7 +24,7 @@ void fill_rect(int x0, int y0, int x1, int y1) {
   y1 = std::min<int>(y1, clip.y1);
   if (x0 > x1 || y0 > y1) return;
   for (int y = y0; y <= y1; ++y) adapter_fill_span(int16_t(y), int16_t(x0), int16_t(x1));
-  display_mark(int16_t(x0), int16_t(y0), int16_t(x1), int16_t(y1));
+  sink_mark_area(x0, y0, x1, y1);
 }
 
 }  // namespace
@@ -32,7 +32,7 @@ void fill_rect(int x0, int y0, int x1, int y1) {
 void cleardevice() {
   if (!adapter_drawing_allowed()) return;
   sink_clear();
-  display_mark(0, 0, ADAPTER_SCREEN_WIDTH - 1, ADAPTER_SCREEN_HEIGHT - 1);
+  sink_mark_screen();
   adapter.cp_x = 0;
   adapter.cp_y = 0;
 }
@@ -92,6 +92,7 @@ void fillpoly(int16_t count, const int16_t* points) {
       x1 = std::min<int>(x1, clip.x1);
       if (x0 > x1) continue;
       adapter_fill_span(int16_t(y), int16_t(x0), int16_t(x1));
+      sink_cover(x0, y, x1, y);
       xmin_drawn = std::min(xmin_drawn, x0);
       xmax_drawn = std::max(xmax_drawn, x1);
     }
@@ -182,7 +183,10 @@ void floodfill(int16_t x, int16_t y, int16_t border) {
         push_runs(n, s.from_x1 + 1, right, ny, s.y, left, right);
     }
   }
-  for (const fill_span& f : filled) adapter_fill_span(f.y, f.x0, f.x1);
+  for (const fill_span& f : filled) {
+    adapter_fill_span(f.y, f.x0, f.x1);
+    sink_cover(f.x0, f.y, f.x1, f.y);
+  }
   display_mark(int16_t(bx0), int16_t(by0), int16_t(bx1), int16_t(by1));
 }
 

@@ -74,8 +74,7 @@ void putimage(int16_t left, int16_t top, const void* buffer, int16_t op) {
   for (int row = first_row; row <= last_row; ++row)
     sink_image_row(y0 + row, x0, in + size_t(row) * PLANES * size_t(plane_bytes), plane_bytes,
                    first_col, last_col, op);
-  display_mark(int16_t(x0 + first_col), int16_t(y0 + first_row), int16_t(x0 + last_col),
-               int16_t(y0 + last_row));
+  sink_mark_area(x0 + first_col, y0 + first_row, x0 + last_col, y0 + last_row);
 }
 
 }  // namespace pc

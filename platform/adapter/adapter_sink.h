@@ -20,7 +20,13 @@
 //
 // Fills, text and images write whole runs, rows and the screen through the
 // operations at the end, already clipped, and mark what they changed
-// themselves: they never need the sink's mode, map or bounds.
+// themselves through the marks below: they never need the sink's mode, map
+// or bounds.
+//
+// The marks also keep the model of the screen's text (<tarvelin/screen_text.h>):
+// an area written over hides the text under it, text written is recorded.
+// Lines and pixels mark through sink_end and sink_point and hide nothing: a
+// frame drawn round a label leaves it readable.
 #pragma once
 
 #include <algorithm>
@@ -30,6 +36,7 @@
 #include <vector>
 
 #include <tarvelin/display.h>
+#include <tarvelin/screen_text.h>
 #include "adapter_internal.h"
 #include "image_kernels.h"
 
@@ -199,6 +206,34 @@ inline void sink_box(int x0, int y0, int x1, int y1, uint8_t color) {
 inline void sink_image_row(int y, int x0, const uint8_t* planes, int plane_bytes, int from, int to,
                            int16_t op) {
   image_put_row(adapter_fb[y], x0, planes, plane_bytes, from, to, op);
+}
+
+// --- marks of areas, text and the screen ---------------------------------------------
+
+// An area operation changed pixels x0..x1 of rows y0..y1.
+inline void sink_mark_area(int x0, int y0, int x1, int y1) {
+  display_mark(int16_t(x0), int16_t(y0), int16_t(x1), int16_t(y1));
+  screen_text_cover(int16_t(x0), int16_t(y0), int16_t(x1), int16_t(y1));
+}
+
+// Part of an area whose mark is a box around more than it changed (a
+// polygon's, a flood fill's): what it changed, to hide only the text there.
+inline void sink_cover(int x0, int y0, int x1, int y1) {
+  screen_text_cover(int16_t(x0), int16_t(y0), int16_t(x1), int16_t(y1));
+}
+
+// Text of `length` code page 437 bytes written into pixels x0..x1 of rows
+// y0..y1 (clipped, not empty), in the colour.
+inline void sink_mark_text(int x0, int y0, int x1, int y1, uint8_t color, const char* text,
+                           int length) {
+  display_mark(int16_t(x0), int16_t(y0), int16_t(x1), int16_t(y1));
+  screen_text_written({int16_t(x0), int16_t(y0), int16_t(x1), int16_t(y1)}, color, text, length);
+}
+
+// The whole screen cleared: marked, no text left on it.
+inline void sink_mark_screen() {
+  display_mark(0, 0, ADAPTER_SCREEN_WIDTH - 1, ADAPTER_SCREEN_HEIGHT - 1);
+  screen_text_clear();
 }
 
 // --- figures drawn through the sink ---------------------------------------------

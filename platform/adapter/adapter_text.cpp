@@ -64,7 +64,7 @@ void draw_text(int16_t x, int16_t y, const char* text) {
     for (int row = 0; row < 8; ++row)
       for (int k = 0; k < length; ++k)
         sink_mask8(left + 8 * k, top + row, adapter_font_8x8[uint8_t(text[k]) * 8 + row], color);
-    display_mark(int16_t(left), int16_t(top), int16_t(left + box_w - 1), int16_t(top + 7));
+    sink_mark_text(left, top, left + box_w - 1, top + 7, color, text, length);
     return;
   }
   // Along the text a glyph column is s.x pixels wide, across it a glyph row
@@ -99,8 +99,7 @@ void draw_text(int16_t x, int16_t y, const char* text) {
   const int mx0 = std::max(left, int(clip.x0)), my0 = std::max(top, int(clip.y0));
   const int mx1 = std::min(left + box_w - 1, int(clip.x1));
   const int my1 = std::min(top + box_h - 1, int(clip.y1));
-  if (mx0 <= mx1 && my0 <= my1)
-    display_mark(int16_t(mx0), int16_t(my0), int16_t(mx1), int16_t(my1));
+  if (mx0 <= mx1 && my0 <= my1) sink_mark_text(mx0, my0, mx1, my1, color, text, length);
 }
 
 }  // namespace

@@ -10,8 +10,9 @@
 
 namespace pc {
 
-void display_reset();   // the display closed, no changed rectangles, the pointer forgotten
-void headless_reset();  // the headless display: no listener, no words offered, counts at 0
+void display_reset();      // the display closed, no changed rectangles, the pointer forgotten
+void headless_reset();     // the headless display: no listener, no words offered, counts at 0
+void screen_text_reset();  // the model of the screen's text empty, its version 0
 
 // The rectangles marked and not yet presented, before any settle drops the
 // unchanged ones: what drawing reported, whether or not it changed a pixel.

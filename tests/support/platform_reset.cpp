@@ -16,6 +16,7 @@ void reset_platform() {
   pc::adapter_reset();
   pc::display_reset();
   pc::headless_reset();
+  pc::screen_text_reset();
   pc::time_reset();
   pc::pc_timer_reset();
   pc::interrupts_reset();

@@ -5,6 +5,7 @@
 #include <tarvelin/adapter.h>
 #include <tarvelin/graphics.h>
 #include <tarvelin/interrupts.h>
+#include <tarvelin/screen_text.h>
 #include "buttons_internal.h"
 #include "mouse_internal.h"
 
@@ -77,7 +78,9 @@ void button_init(int16_t max_buttons, int16_t stack_size, int16_t buffer_size) {
     return;
   }
   gstate.flags |= GFLAG_BUTTONS;
-  // A later ginit drops the flag; the blocks of the earlier start go.
+  // A later ginit drops the flag; the blocks of the earlier start go, and
+  // what the screen's model knew of its buttons.
+  pc::screen_button_forget_all();
   std::free(button_data.table);
   std::free(button_data.stack);
   std::free(button_data.buffer);
@@ -157,8 +160,10 @@ int16_t button_define(float x1, float y1, float x2, float y2, int16_t face_color
     record.bottom = int16_t(record.top + header[1] + k);
   }
 
-  button_draw_up(&record, 0, 1);
   const int16_t handle = int16_t(index + 1);
+  // The whole button as defined: the first drawing shrinks the edges to the face.
+  pc::screen_button_added(handle, {record.left, record.top, record.right, record.bottom});
+  button_draw_up(&record, 0, 1);
   if (image_up == nullptr) button_label(handle, face_color, nullptr, 0, BLACK);
   if (callback != nullptr) callback(handle, BUTTON_EV_DEFINE);
   button_track_pointer();
@@ -183,6 +188,7 @@ void button_label(int16_t handle, int16_t face_color, const char* text, int16_t 
   pc::bar(dev_x(left), dev_y(top), dev_x(right), dev_y(bottom));
   restore_fill(fill);
 
+  pc::screen_button_label(handle, text, uint8_t(text_color & 0x0F));
   if (text != nullptr && text[0] != '\0') {
     pc::text_settings settings;
     pc::gettextsettings(&settings);
@@ -199,7 +205,10 @@ void button_label(int16_t handle, int16_t face_color, const char* text, int16_t 
       pc::settextjustify(pc::ADAPTER_CENTER_TEXT, pc::ADAPTER_BOTTOM_TEXT);
       y += pc::textheight(text) / 3;
     }
+    // The label is read as the button's, not as a text of its own.
+    pc::screen_text_labels_begin();
     pc::outtextxy(dev_x(x), dev_y(y), text);
+    pc::screen_text_labels_end();
     pc::setcolor(color);
     pc::settextstyle(settings.font, settings.direction, settings.charsize);
     pc::settextjustify(settings.horiz, settings.vert);
@@ -223,6 +232,7 @@ void button_remove(int16_t handle, int16_t mode) {
 
   button_freeze(1);
   record.status = 0;
+  pc::screen_button_removed(handle);
   _gguard_open();
   button_save_xor();
   const saved_fill fill = save_fill();
@@ -283,4 +293,5 @@ void button_reset_state() {
   std::free(button_data.stack);
   std::free(button_data.buffer);
   button_data = {};
+  pc::screen_button_forget_all();
 }

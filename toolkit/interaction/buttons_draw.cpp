@@ -5,6 +5,7 @@
 #include <tarvelin/adapter.h>
 #include <tarvelin/graphics.h>
 #include <tarvelin/interrupts.h>
+#include <tarvelin/screen_text.h>
 #include "buttons_internal.h"
 #include "mouse_internal.h"
 
@@ -19,6 +20,7 @@ constexpr int16_t FIRST_DRAWING = 1;
 
 int16_t dev_x(int x) { return int16_t(x - gstate.vp_left); }
 int16_t dev_y(int y) { return int16_t(y - gstate.vp_top); }
+int16_t handle_of(const button_record* record) { return int16_t(record - button_data.table + 1); }
 
 void draw_line(int x1, int y1, int x2, int y2) {
   pc::line(dev_x(x1), dev_y(y1), dev_x(x2), dev_y(y2));
@@ -217,6 +219,7 @@ void button_draw_up(button_record* record, int16_t mask, int16_t mode) {
   if (mode == FIRST_DRAWING || (record->status & BUTTON_DRAWN_DOWN)) {
     record->status &= uint16_t(~BUTTON_DRAWN_DOWN);
     button_data.frozen.scan_due = true;
+    pc::screen_button_down(handle_of(record), false);
     const saved_pen pen = take_pen(record->shadow_color);
     _gguard_open();
     button_save_xor();
@@ -252,6 +255,7 @@ void button_draw_down(button_record* record, int16_t mask, int16_t mode) {
   if (!(record->status & BUTTON_DRAWN_DOWN)) {
     record->status |= BUTTON_DRAWN_DOWN;
     button_data.frozen.scan_due = true;
+    pc::screen_button_down(handle_of(record), true);
     const saved_pen pen = take_pen(0);
     _gguard_open();
     button_save_xor();

@@ -1,0 +1,359 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// The model of the screen's text. Texts sit densely in one array (a removal
+// moves the last into the hole), buttons by handle in another; the reading
+// order is sorted only when a reader asks after a change.
+#include <tarvelin/screen_text.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+
+#include <tarvelin/cp437_text.h>
+#include "display_internal.h"
+
+namespace pc {
+
+namespace {
+
+struct stored_text {
+  screen_text_box box;
+  uint8_t colour = 0;
+  uint8_t length = 0;
+  char bytes[SCREEN_TEXT_MAX_BYTES + 1] = "";
+};
+
+struct stored_button {
+  bool used = false;
+  bool down = false;
+  uint8_t colour = 0;
+  uint8_t length = 0;
+  screen_text_box box;
+  char bytes[SCREEN_TEXT_MAX_BYTES + 1] = "";
+};
+
+constexpr int ENTRIES = SCREEN_TEXT_TEXTS + SCREEN_TEXT_BUTTONS;
+
+struct screen_text_state {
+  stored_text texts[SCREEN_TEXT_TEXTS];
+  int16_t text_count = 0;
+  // Every text box lies inside: a cover outside it needs no look at each
+  // text, which is most covers (a plot's fills, the panels' bevels).
+  screen_text_box bounds;
+  stored_button buttons[SCREEN_TEXT_BUTTONS];
+  int16_t label_depth = 0;  // inside screen_text_labels_begin
+  uint32_t version = 0;
+  // The reading order as of ordered_version: an index below
+  // SCREEN_TEXT_TEXTS is a text, above a button's slot.
+  bool ordered = false;
+  uint32_t ordered_version = 0;
+  int16_t order_count = 0;
+  uint16_t order[ENTRIES] = {};
+};
+
+screen_text_state model;
+
+bool overlaps(const screen_text_box& a, int16_t x0, int16_t y0, int16_t x1, int16_t y1) {
+  return a.x0 <= x1 && x0 <= a.x1 && a.y0 <= y1 && y0 <= a.y1;
+}
+
+void changed() { ++model.version; }
+
+void copy_bytes(char* to, uint8_t* length, const char* from, int n) {
+  n = std::clamp(n, 0, SCREEN_TEXT_MAX_BYTES);
+  if (n > 0) std::memcpy(to, from, size_t(n));
+  to[n] = '\0';
+  *length = uint8_t(n);
+}
+
+// --- code page 437 to UTF-8 ---------------------------------------------------------
+
+// The font draws pictures at the control codes; these are what it shows.
+constexpr uint16_t CONTROL_GLYPHS[32] = {
+    0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,  // 00
+    0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640, 0x266A, 0x266B, 0x263C,  // 08
+    0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7, 0x25AC, 0x21A8,  // 10
+    0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC,  // 18
+};
+constexpr uint16_t HOUSE = 0x2302;  // 7F
+
+// The upper half comes from cp437_text's own table, turned round once: the
+// code points it holds lie in these two ranges.
+const uint16_t* upper_half() {
+  static uint16_t table[128];
+  static bool built = false;
+  if (!built) {
+    for (const auto& [from, to] : {std::pair{0x00A0u, 0x03FFu}, std::pair{0x2000u, 0x25FFu}})
+      for (uint32_t cp = from; cp <= to; ++cp) {
+        const uint8_t byte = cp437_from_unicode(cp);
+        if (byte >= 0x80 && table[byte - 0x80] == 0) table[byte - 0x80] = uint16_t(cp);
+      }
+    built = true;
+  }
+  return table;
+}
+
+uint32_t code_point(uint8_t byte) {
+  if (byte < 0x20) return CONTROL_GLYPHS[byte];
+  if (byte < 0x7F) return byte;
+  if (byte == 0x7F) return HOUSE;
+  return upper_half()[byte - 0x80];
+}
+
+// out holds at least 3 * length + 1 bytes.
+void utf8_of(const char* bytes, int length, char* out) {
+  int n = 0;
+  for (int i = 0; i < length; ++i) {
+    const uint32_t cp = code_point(uint8_t(bytes[i]));
+    if (cp < 0x80) {
+      out[n++] = char(cp);
+    } else if (cp < 0x800) {
+      out[n++] = char(0xC0 | (cp >> 6));
+      out[n++] = char(0x80 | (cp & 0x3F));
+    } else {
+      out[n++] = char(0xE0 | (cp >> 12));
+      out[n++] = char(0x80 | ((cp >> 6) & 0x3F));
+      out[n++] = char(0x80 | (cp & 0x3F));
+    }
+  }
+  out[n] = '\0';
+}
+
+// --- texts ----------------------------------------------------------------------------
+
+void remove_text(int i) {
+  if (i != model.text_count - 1) model.texts[i] = model.texts[model.text_count - 1];
+  --model.text_count;
+  if (model.text_count == 0) model.bounds = {};
+  changed();
+}
+
+// --- reading order --------------------------------------------------------------------
+
+const screen_text_box& box_of(uint16_t k) {
+  return k < SCREEN_TEXT_TEXTS ? model.texts[k].box : model.buttons[k - SCREEN_TEXT_TEXTS].box;
+}
+
+int middle(const screen_text_box& b) { return (b.y0 + b.y1) / 2; }
+
+void order_entries() {
+  if (model.ordered && model.ordered_version == model.version) return;
+  int16_t n = 0;
+  for (int16_t i = 0; i < model.text_count; ++i) model.order[n++] = uint16_t(i);
+  for (int16_t i = 0; i < SCREEN_TEXT_BUTTONS; ++i)
+    if (model.buttons[i].used) model.order[n++] = uint16_t(SCREEN_TEXT_TEXTS + i);
+  uint16_t* const first = model.order;
+  std::sort(first, first + n, [](uint16_t a, uint16_t b) {
+    const screen_text_box &p = box_of(a), &q = box_of(b);
+    if (middle(p) != middle(q)) return middle(p) < middle(q);
+    return p.x0 != q.x0 ? p.x0 < q.x0 : a < b;
+  });
+  for (int16_t i = 0; i < n;) {
+    const screen_text_box& top = box_of(first[i]);
+    int16_t j = int16_t(i + 1);
+    while (j < n && middle(box_of(first[j])) <= top.y1) ++j;
+    std::sort(first + i, first + j, [](uint16_t a, uint16_t b) {
+      const screen_text_box &p = box_of(a), &q = box_of(b);
+      if (p.x0 != q.x0) return p.x0 < q.x0;
+      return middle(p) != middle(q) ? middle(p) < middle(q) : a < b;
+    });
+    i = j;
+  }
+  model.order_count = n;
+  model.ordered = true;
+  model.ordered_version = model.version;
+}
+
+// --- JSON -----------------------------------------------------------------------------
+
+struct json_writer {
+  char* out;
+  int32_t size;
+  int32_t n = 0;  // bytes needed so far
+  void put(char c) {
+    if (n < size) out[n] = c;
+    ++n;
+  }
+  void put(const char* s) {
+    while (*s) put(*s++);
+  }
+  void number(int32_t value) {
+    char digits[12];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    for (const char* p = digits; p != end; ++p) put(*p);
+  }
+  void string(const char* s) {
+    static constexpr char HEX[] = "0123456789abcdef";
+    put('"');
+    for (; *s; ++s) {
+      const uint8_t c = uint8_t(*s);
+      if (c == '"' || c == '\\') {
+        put('\\');
+        put(char(c));
+      } else if (c < 0x20) {
+        put("\\u00");
+        put(HEX[c >> 4]);
+        put(HEX[c & 15]);
+      } else {
+        put(char(c));
+      }
+    }
+    put('"');
+  }
+  void field(const char* name, int32_t value) {
+    put(",\"");
+    put(name);
+    put("\":");
+    number(value);
+  }
+};
+
+}  // namespace
+
+// --- writers --------------------------------------------------------------------------
+
+void screen_text_written(const screen_text_box& box, uint8_t colour, const char* cp437,
+                         int length) {
+  screen_text_cover(box.x0, box.y0, box.x1, box.y1);
+  if (model.label_depth > 0 || model.text_count == SCREEN_TEXT_TEXTS || length <= 0) return;
+  stored_text& t = model.texts[model.text_count++];
+  t.box = box;
+  t.colour = colour;
+  copy_bytes(t.bytes, &t.length, cp437, length);
+  if (model.text_count == 1) {
+    model.bounds = box;
+  } else {
+    model.bounds.x0 = std::min(model.bounds.x0, box.x0);
+    model.bounds.y0 = std::min(model.bounds.y0, box.y0);
+    model.bounds.x1 = std::max(model.bounds.x1, box.x1);
+    model.bounds.y1 = std::max(model.bounds.y1, box.y1);
+  }
+  changed();
+}
+
+void screen_text_cover(int16_t x0, int16_t y0, int16_t x1, int16_t y1) {
+  if (model.text_count == 0 || !overlaps(model.bounds, x0, y0, x1, y1)) return;
+  for (int i = model.text_count - 1; i >= 0; --i)
+    if (overlaps(model.texts[i].box, x0, y0, x1, y1)) remove_text(i);
+}
+
+void screen_text_clear() {
+  if (model.text_count == 0) return;
+  model.text_count = 0;
+  model.bounds = {};
+  changed();
+}
+
+void screen_text_labels_begin() { ++model.label_depth; }
+
+void screen_text_labels_end() {
+  if (model.label_depth > 0) --model.label_depth;
+}
+
+void screen_button_added(int16_t handle, const screen_text_box& box) {
+  if (handle < 1 || handle > SCREEN_TEXT_BUTTONS) return;
+  stored_button& b = model.buttons[handle - 1];
+  b = {};
+  b.used = true;
+  b.box = box;
+  changed();
+}
+
+void screen_button_label(int16_t handle, const char* cp437, uint8_t colour) {
+  if (handle < 1 || handle > SCREEN_TEXT_BUTTONS || !model.buttons[handle - 1].used) return;
+  stored_button& b = model.buttons[handle - 1];
+  const int length =
+      cp437 == nullptr ? 0 : int(std::min<size_t>(std::strlen(cp437), SCREEN_TEXT_MAX_BYTES));
+  if (b.colour == colour && b.length == length &&
+      (length == 0 || std::memcmp(b.bytes, cp437, size_t(length)) == 0))
+    return;
+  b.colour = colour;
+  copy_bytes(b.bytes, &b.length, cp437, length);
+  changed();
+}
+
+void screen_button_down(int16_t handle, bool down) {
+  if (handle < 1 || handle > SCREEN_TEXT_BUTTONS) return;
+  stored_button& b = model.buttons[handle - 1];
+  if (!b.used || b.down == down) return;
+  b.down = down;
+  changed();
+}
+
+void screen_button_removed(int16_t handle) {
+  if (handle < 1 || handle > SCREEN_TEXT_BUTTONS || !model.buttons[handle - 1].used) return;
+  model.buttons[handle - 1] = {};
+  changed();
+}
+
+void screen_button_forget_all() {
+  bool any = false;
+  for (stored_button& b : model.buttons) {
+    any = any || b.used;
+    b = {};
+  }
+  if (any) changed();
+}
+
+// --- readers --------------------------------------------------------------------------
+
+uint32_t screen_text_version() { return model.version; }
+
+int screen_text_count() {
+  order_entries();
+  return model.order_count;
+}
+
+screen_text_item screen_text_entry(int i) {
+  screen_text_item item;
+  order_entries();
+  if (i < 0 || i >= model.order_count) return item;
+  const uint16_t k = model.order[i];
+  if (k < SCREEN_TEXT_TEXTS) {
+    const stored_text& t = model.texts[k];
+    item.box = t.box;
+    item.colour = t.colour;
+    item.length = t.length;
+    std::memcpy(item.cp437, t.bytes, sizeof item.cp437);
+  } else {
+    const stored_button& b = model.buttons[k - SCREEN_TEXT_TEXTS];
+    item.kind = SCREEN_BUTTON;
+    item.handle = int16_t(k - SCREEN_TEXT_TEXTS + 1);
+    item.box = b.box;
+    item.colour = b.colour;
+    item.down = b.down;
+    item.length = b.length;
+    std::memcpy(item.cp437, b.bytes, sizeof item.cp437);
+  }
+  utf8_of(item.cp437, item.length, item.utf8);
+  return item;
+}
+
+int32_t screen_text_json(char* out, int32_t size) {
+  json_writer w{out, size};
+  w.put('[');
+  const int count = screen_text_count();
+  for (int i = 0; i < count; ++i) {
+    const screen_text_item e = screen_text_entry(i);
+    if (i > 0) w.put(',');
+    w.put("{\"kind\":");
+    w.put(e.kind == SCREEN_BUTTON ? "\"button\"" : "\"text\"");
+    if (e.kind == SCREEN_BUTTON) w.field("handle", e.handle);
+    w.put(",\"text\":");
+    w.string(e.utf8);
+    w.field("x", e.box.x0);
+    w.field("y", e.box.y0);
+    w.field("w", e.box.x1 - e.box.x0 + 1);
+    w.field("h", e.box.y1 - e.box.y0 + 1);
+    w.field("colour", e.colour);
+    if (e.kind == SCREEN_BUTTON) w.put(e.down ? ",\"down\":true" : ",\"down\":false");
+    w.put('}');
+  }
+  w.put(']');
+  w.put('\0');
+  if (w.n > size && size > 0) out[0] = '\0';
+  return w.n;
+}
+
+void screen_text_reset() { model = {}; }
+
+}  // namespace pc
