@@ -118,6 +118,13 @@ void utf8_of(const char* bytes, int length, char* out) {
   out[n] = '\0';
 }
 
+// Spaces alone show nothing to read (the panels' empty lines).
+bool blank(const char* bytes, int length) {
+  for (int i = 0; i < length; ++i)
+    if (bytes[i] != ' ') return false;
+  return true;
+}
+
 // --- texts ----------------------------------------------------------------------------
 
 void remove_text(int i) {
@@ -214,7 +221,8 @@ struct json_writer {
 void screen_text_written(const screen_text_box& box, uint8_t colour, const char* cp437,
                          int length) {
   screen_text_cover(box.x0, box.y0, box.x1, box.y1);
-  if (model.label_depth > 0 || model.text_count == SCREEN_TEXT_TEXTS || length <= 0) return;
+  if (model.label_depth > 0 || model.text_count == SCREEN_TEXT_TEXTS || blank(cp437, length))
+    return;
   stored_text& t = model.texts[model.text_count++];
   t.box = box;
   t.colour = colour;

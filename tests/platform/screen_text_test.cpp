@@ -94,10 +94,11 @@ TEST_F(screen_text, a_text_is_recorded_with_its_box_as_justified_sized_and_clipp
   }
 }
 
-TEST_F(screen_text, text_wholly_outside_the_viewport_and_empty_text_are_not_recorded) {
+TEST_F(screen_text, text_wholly_outside_the_viewport_and_empty_or_blank_text_are_not_recorded) {
   pc::setviewport(200, 100, 400, 300, 1);
   pc::outtextxy(-100, 0, "fort");
   pc::outtextxy(10, 10, "");
+  pc::outtextxy(10, 10, "   ");  // nothing to read
   EXPECT_EQ(pc::screen_text_count(), 0);
   EXPECT_EQ(pc::screen_text_version(), 0u);
 }
@@ -270,7 +271,7 @@ TEST_F(screen_text, the_text_comes_as_utf8_of_what_the_font_draws) {
     EXPECT_STREQ(pc::screen_text_entry(0).utf8, c.utf8) << c.cp437;
   }
   // Every printable byte goes to UTF-8 and back through cp437_text.
-  for (int byte = 0x20; byte <= 0xFF; ++byte) {
+  for (int byte = 0x21; byte <= 0xFF; ++byte) {
     if (byte == 0x7F) continue;
     const char one[2] = {char(byte), 0};
     pc::outtextxy(0, 0, one);

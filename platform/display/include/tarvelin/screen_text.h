@@ -41,7 +41,8 @@ struct screen_text_item {
 // --- writers: the adapter ---------------------------------------------------------
 
 // Text drawn into the (already clipped, non-empty) box: whatever text it
-// overlaps is gone, and it is recorded unless labels are being drawn.
+// overlaps is gone, and it is recorded unless labels are being drawn or it
+// is spaces only.
 void screen_text_written(const screen_text_box& box, uint8_t colour, const char* cp437, int length);
 // An area written over (a fill, an image): texts overlapping it are gone.
 // Lines and pixels do not cover.
