@@ -184,8 +184,9 @@ std::string help_text() {
       "PROGRAM ARGUMENTS go to the program as it gets them on its own (the lesson: /a, /h;\n"
       "the explorer: /h, or NAME=VALUE settings such as anordnung=gitter g=10 b=2).\n"
       "Each output is written whole or not at all. Status: the program's own; 3 still\n"
-      "running at --until; 64 bad options; 65 a picture the run ended before; 74 an\n"
-      "output that could not be written, or stopped by SIGTERM or SIGHUP.\n",
+      "running at --until; 64 bad options, or no arguments at all; 65 a picture the run\n"
+      "ended before; 74 an output that could not be written, or stopped by SIGTERM or\n"
+      "SIGHUP.\n",
       RECORD_USAGE, RECORD_DEFAULT_PROGRAM, record_program_names().c_str(),
       RECORD_DEFAULT_UNTIL_MS);
   return text;
@@ -248,6 +249,11 @@ int main(int argc, char** argv) {
   // A reader that has gone makes a failed write, with its message and 74.
   pc::rt_closed_pipe_fails_writes();
   std::string error;
+  // Nothing at all to record: most likely someone wants to know how.
+  if (argc <= 1) {
+    std::fprintf(stderr, "beugung-record: nothing to record\n%s\n", RECORD_USAGE);
+    return EXIT_USAGE;
+  }
   if (!record_parse(argc, argv, &options, &error) || !outputs_distinct(&error)) {
     std::fprintf(stderr, "beugung-record: %s\n%s\n", error.c_str(), RECORD_USAGE);
     return EXIT_USAGE;

@@ -146,6 +146,7 @@ constexpr uint32_t BLACK = 0x000000, LIGHT_GREY = 0xAAAAAA;
 TEST_F(record_cli, bad_options_give_a_message_the_usage_and_status_64_and_write_nothing) {
   const std::string gif = file("out.gif"), png = file("out.png");
   const std::vector<std::vector<std::string>> cases = {
+      {},  // nothing at all: the usage, not a run for nothing
       {"--gif"},
       {"--frobnicate"},
       {"--png", "5000"},
