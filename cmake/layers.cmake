@@ -17,6 +17,9 @@ function(tarvelin_layer target)
     list(APPEND sources ${found})
   endforeach()
   add_library(${target} STATIC ${sources})
+  # The public headers are C++20 (std::to_array, designated initialisers):
+  # whoever links a layer, in this tree or from the installed package, needs it.
+  target_compile_features(${target} PUBLIC cxx_std_20)
   foreach(folder ${LAYER_FOLDERS})
     set(dir ${CMAKE_SOURCE_DIR}/${folder})
     if(IS_DIRECTORY ${dir}/include)
