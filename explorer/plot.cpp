@@ -10,7 +10,9 @@
 // a random curve. Neighbouring columns share their edge samples, so the
 // strokes always join.
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include <tarvelin/graphics.h>
@@ -122,12 +124,85 @@ void sample_columns() {
 
 float column_x(int c) { return float(column_offset_degrees(c - HALF_COLUMNS)); }
 
-void draw_columns(bool exact) {
+// The columns' strokes are not drawn one by one: a drawing call each, for a
+// few pixels, cost most of a redraw. They are painted instead into one image
+// of the plot's rows they reach, taken from the screen so that what lies
+// under them stays, and put back.
+constexpr int PLOT_ROWS = PLOT_AREA.y1 - PLOT_AREA.y0 + 1;
+constexpr int PLANES = 4, PLANE_BYTES = (COLUMNS + 7) / 8, ROW_BYTES = PLANES * PLANE_BYTES;
+
+// What a solid stroke from (x, y_a) to (x, y_b) lights, in absolute pixels:
+// thick, the adapter widens a line by a pixel to each side across it, and a
+// stroke of a single pixel counts as running along x, so it widens up and
+// down. Cut to the plot, as the viewport clips; x0 > x1 or y0 > y1 if
+// nothing is left.
+screen_box stroke_pixels(int x, int y_a, int y_b, bool thick) {
+  const int w = thick ? 1 : 0, across_x = y_a != y_b ? w : 0, across_y = w - across_x;
+  const screen_box a = PLOT_AREA;
+  return {int16_t(std::max(x - across_x, int(a.x0))),
+          int16_t(std::max(std::min(y_a, y_b) - across_y, int(a.y0))),
+          int16_t(std::min(x + across_x, int(a.x1))),
+          int16_t(std::min(std::max(y_a, y_b) + across_y, int(a.y1)))};
+}
+
+bool has_pixels(const screen_box& b) { return b.x0 <= b.x1 && b.y0 <= b.y1; }
+
+// Paints b on the image of the plot's columns from row top: in each byte
+// its pixels (bit 7 the leftmost) are cleared in the planes of the colour's
+// 0 bits and set in the others.
+void paint(uint8_t* image, int top, const screen_box& b, int16_t colour) {
+  const int first = b.x0 - PLOT_AREA.x0, last = b.x1 - PLOT_AREA.x0;
+  uint8_t on[PLANES];
+  for (int p = 0; p < PLANES; ++p) on[p] = (colour >> (PLANES - 1 - p)) & 1 ? 0xFF : 0;
+  for (int byte = first / 8; byte <= last / 8; ++byte) {
+    const int lo = std::max(first - 8 * byte, 0), hi = std::min(last - 8 * byte, 7);
+    const uint8_t mask = uint8_t((0xFF >> lo) & (0xFF << (7 - hi)));
+    uint8_t* row = image + 4 + ROW_BYTES * (b.y0 - top) + byte;
+    for (int y = b.y0; y <= b.y1; ++y, row += ROW_BYTES)
+      for (int p = 0; p < PLANES; ++p)
+        row[p * PLANE_BYTES] = uint8_t((row[p * PLANE_BYTES] & ~mask) | (mask & on[p]));
+  }
+}
+
+// In the plot's window: the rows come from the toolkit's own conversions of
+// the values gmove and gdraw would be given, the exact curve thick in the
+// light's colour first, the sum thin on top of it.
+void draw_columns() {
+  struct curve_stroke {
+    screen_box pixels;
+    int16_t colour;
+  };
+  static curve_stroke strokes[2 * COLUMNS];  // in the order they are drawn
+  const screen_box a = PLOT_AREA;
+  int top = a.y1 + 1, bottom = a.y0 - 1;
   for (int c = 0; c < COLUMNS; ++c) {
     const column_range& r = columns[c];
-    gmove(column_x(c), float(exact ? r.exact_lo : r.sum_lo));
-    gdraw(column_x(c), float(exact ? r.exact_hi : r.sum_hi));
+    const int x = a.x0 + _gdevx(column_x(c));
+    const int exact_lo = a.y0 + _gdevy(float(r.exact_lo)),
+              exact_hi = a.y0 + _gdevy(float(r.exact_hi));
+    const int sum_lo = a.y0 + _gdevy(float(r.sum_lo)), sum_hi = a.y0 + _gdevy(float(r.sum_hi));
+    strokes[c] = {stroke_pixels(x, exact_lo, exact_hi, true), LIGHT};
+    strokes[COLUMNS + c] = {stroke_pixels(x, sum_lo, sum_hi, false), SUM_COLOR};
+    for (const curve_stroke* k : {&strokes[c], &strokes[COLUMNS + c]})
+      if (has_pixels(k->pixels)) {
+        top = std::min(top, int(k->pixels.y0));
+        bottom = std::max(bottom, int(k->pixels.y1));
+      }
   }
+  if (top > bottom) return;
+
+  static uint8_t image[4 + PLOT_ROWS * ROW_BYTES];
+  use_screen_layout();
+  ggetimage(a.x0, float(top), a.x1, float(bottom), image);
+  for (const curve_stroke& k : strokes)
+    if (has_pixels(k.pixels)) paint(image, top, k.pixels, k.colour);
+  gputimage(a.x0, float(top), image, 0);
+  enter_plot();
+
+  // The pen and the line settings as the last stroke would leave them.
+  gcolor(SUM_COLOR);
+  gthick(0);
+  gmove(column_x(COLUMNS - 1), float(columns[COLUMNS - 1].sum_hi));
 }
 
 // The grid's step: at most five steps to each side.
@@ -280,12 +355,7 @@ void draw_plot() {
   grid_and_axis();
   angle_marker();
   legend();
-  gcolor(LIGHT);
-  gthick(1);
-  draw_columns(true);
-  gthick(0);
-  gcolor(SUM_COLOR);
-  draw_columns(false);
+  draw_columns();
   mark_minima();
   mark_main_maxima();
   use_screen_layout();

@@ -101,6 +101,27 @@ TEST_F(explorer_drawing, the_peak_stands_on_the_centre_column_at_full_height) {
   EXPECT_EQ(px(PLOT_CENTRE_COLUMN, PLOT_ONE_ROW + 1), LIGHT);
 }
 
+TEST_F(explorer_drawing, the_curves_lie_over_the_grid_and_the_axis_and_stay_inside_the_plot) {
+  stage_explorer();
+  show(slit_of(20000));
+  // Far out the intensity is nought: the thick exact curve, flat, widens up
+  // and down around the thin sum on the axis' row.
+  const int x = PLOT_AREA.x0 + 30;
+  EXPECT_EQ(px(x, PLOT_ZERO_ROW - 1), LIGHT) << crop(x, PLOT_ZERO_ROW);
+  EXPECT_EQ(px(x, PLOT_ZERO_ROW), SUM_COLOR);
+  EXPECT_EQ(px(x, PLOT_ZERO_ROW + 1), LIGHT);
+  EXPECT_FALSE(is_curve(px(x, PLOT_ZERO_ROW - 2)));
+  EXPECT_FALSE(is_curve(px(x, PLOT_ZERO_ROW + 2)));
+  // What lies beside the strokes stays: the dotted line at I = 1/2 and the
+  // axis between the curves' rows and the plot's edge.
+  const int half_row = (PLOT_ZERO_ROW + PLOT_ONE_ROW) / 2;
+  EXPECT_GT(count_color(PLOT_AREA.x0, half_row, PLOT_AREA.x0 + 99, half_row, DARKGRAY), 10)
+      << crop(PLOT_AREA.x0 + 50, half_row);
+  // The outermost strokes are cut at the plot's sides.
+  for (int edge : {PLOT_AREA.x0 - 1, PLOT_AREA.x1 + 1})
+    EXPECT_EQ(px(edge, PLOT_ZERO_ROW), px(edge, PLOT_ZERO_ROW - 40)) << crop(edge, PLOT_ZERO_ROW);
+}
+
 TEST_F(explorer_drawing, the_curves_come_down_to_the_axis_at_the_slit_minima_and_are_marked) {
   stage_explorer();
   show(slit_of(2000));
