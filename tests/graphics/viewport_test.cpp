@@ -83,8 +83,23 @@ TEST_F(graphics_on, rounding_goes_away_from_zero_on_both_sides) {
   const struct {
     float pixels;
     int16_t device;
-  } cases[] = {{0.5f, 1}, {-0.5f, -1}, {0.25f, 0}, {-0.25f, 0},  {1.5f, 2},  {-1.5f, -2},
-               {2.5f, 3}, {-2.5f, -3}, {0.75f, 1}, {-0.75f, -1}, {-0.4f, 0}, {3.49f, 3}};
+  } cases[] = {{0.5f, 1},
+               {-0.5f, -1},
+               {0.25f, 0},
+               {-0.25f, 0},
+               {1.5f, 2},
+               {-1.5f, -2},
+               {2.5f, 3},
+               {-2.5f, -3},
+               {0.75f, 1},
+               {-0.75f, -1},
+               {-0.4f, 0},
+               {3.49f, 3},
+               // the floats next to the halves: adding the half must not round up
+               {0.49999997f, 0},
+               {-0.49999997f, 0},
+               {2.4999998f, 2},
+               {-2.4999998f, -2}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.pixels);
     EXPECT_EQ(_gdevx(c.pixels / 512.0f), c.device);

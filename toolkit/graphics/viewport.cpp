@@ -1,6 +1,4 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include <cmath>
-
 #include <tarvelin/adapter.h>
 #include <tarvelin/graphics.h>
 
@@ -28,10 +26,10 @@ float single(double value) {
 
 // t is rounded to float first, as the stored coordinates are floats; halves
 // then go away from zero so that the mapping is symmetric about the window's
-// edge.
+// edge. low16 truncates toward zero itself.
 int16_t to_device(float world, float origin, float scale) {
   const float t = single((double(world) - double(origin)) * double(scale));
-  return low16(t >= 0.0f ? std::trunc(double(t) + 0.5) : std::trunc(double(t) - 0.5));
+  return low16(double(t) + (t >= 0.0f ? 0.5 : -0.5));
 }
 
 }  // namespace
@@ -58,7 +56,7 @@ double _gworldy(int16_t py) {
 
 int16_t _gxpixels(float distance) {
   _gcheck();
-  return low16(std::trunc(double(distance) * double(gstate.scale_x)));
+  return low16(double(distance) * double(gstate.scale_x));
 }
 
 float gdx(int16_t n) {
