@@ -93,16 +93,25 @@ column_range columns[COLUMNS];
 void sample_columns() {
   const double to_radians = PI / 180.0;
   const curve_setup setup = curve_setup_now();
-  double left_sine = std::sin(column_offset_degrees(-HALF_COLUMNS - 0.5) * to_radians);
-  curve_values left = values_at(left_sine, setup);
+  // The columns' edges lie in pairs about 0 degrees, e and COLUMNS - e, at
+  // exactly opposite angles; sin is odd and the curves are even in the sine
+  // (every step of them is), so each pair is taken once.
+  static double edge_sine[COLUMNS + 1];
+  static curve_values edge[COLUMNS + 1];
+  for (int e = HALF_COLUMNS + 1; e <= COLUMNS; ++e) {
+    edge_sine[e] = std::sin(column_offset_degrees(e - HALF_COLUMNS - 0.5) * to_radians);
+    edge[e] = values_at(edge_sine[e], setup);
+    edge_sine[COLUMNS - e] = -edge_sine[e];
+    edge[COLUMNS - e] = edge[e];
+  }
   const bool peaks = !setup.white && setup.k > 1;
   const double g = setup.g;
   const fringe_density density = fringe_density_now();
   for (int c = 0; c < COLUMNS; ++c) {
     const double d0 = column_offset_degrees(c - HALF_COLUMNS - 0.5);
     const double d1 = column_offset_degrees(c - HALF_COLUMNS + 0.5);
-    const double right_sine = std::sin(d1 * to_radians);
-    const curve_values right = values_at(right_sine, setup);
+    const double left_sine = edge_sine[c], right_sine = edge_sine[c + 1];
+    const curve_values left = edge[c], right = edge[c + 1];
     column_range& r = columns[c];
     r = {left.exact, left.exact, left.sum, left.sum};
     r.take(right);
@@ -117,8 +126,6 @@ void sample_columns() {
                    last = std::min(std::floor(hi * g), first + MAX_PEAKS_IN_COLUMN - 1);
       for (double m = first; m <= last; ++m) r.take(values_at(m / g, setup));
     }
-    left = right;
-    left_sine = right_sine;
   }
 }
 
