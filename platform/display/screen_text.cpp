@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The model of the screen's text. Texts sit densely in one array (a removal
-// moves the last into the hole), buttons by handle in another; the reading
-// order is sorted only when a reader asks after a change.
+// The model of the screen's text. Texts keep their slot while they live;
+// bands of screen rows and bands of columns know by a bit a slot which texts
+// reach into them, so that a cover looks only at the texts in both of its
+// bands: every text and every fill of a redraw covers, and most touch
+// nothing or one text. Buttons sit by handle; the
+// reading order is sorted only when a reader asks after a change.
 #include <tarvelin/screen_text.h>
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cstring>
 
@@ -32,13 +36,22 @@ struct stored_button {
 };
 
 constexpr int ENTRIES = SCREEN_TEXT_TEXTS + SCREEN_TEXT_BUTTONS;
+constexpr int WORDS = SCREEN_TEXT_TEXTS / 64;        // a bit a text slot
+constexpr int BAND_ROWS = 16, ROW_BANDS = 30;        // the 480 rows of the screen
+constexpr int BAND_COLUMNS = 64, COLUMN_BANDS = 10;  // its 640 columns
+static_assert(SCREEN_TEXT_TEXTS % 64 == 0);
+
+struct slot_bits {
+  uint64_t word[WORDS] = {};
+};
 
 struct screen_text_state {
   stored_text texts[SCREEN_TEXT_TEXTS];
   int16_t text_count = 0;
-  // Every text box lies inside: a cover outside it needs no look at each
-  // text, which is most covers (a plot's fills, the panels' bevels).
-  screen_text_box bounds;
+  slot_bits used;                   // the slots holding a text
+  slot_bits rows[ROW_BANDS];        // the texts reaching into each band of rows
+  slot_bits columns[COLUMN_BANDS];  // and of columns
+  int16_t words = 0;                // words of the bits that may be set
   stored_button buttons[SCREEN_TEXT_BUTTONS];
   int16_t label_depth = 0;  // inside screen_text_labels_begin
   uint32_t version = 0;
@@ -127,11 +140,31 @@ bool blank(const char* bytes, int length) {
 
 // --- texts ----------------------------------------------------------------------------
 
-void remove_text(int i) {
-  if (i != model.text_count - 1) model.texts[i] = model.texts[model.text_count - 1];
+// The band a row or column lies in; those off the screen count to the nearest.
+int row_band(int y) { return std::clamp(y / BAND_ROWS, 0, ROW_BANDS - 1); }
+int column_band(int x) { return std::clamp(x / BAND_COLUMNS, 0, COLUMN_BANDS - 1); }
+
+void set_bands(int slot, const screen_text_box& box, bool on) {
+  const uint64_t bit = uint64_t(1) << (slot % 64);
+  const int w = slot / 64;
+  for (int b = row_band(box.y0); b <= row_band(box.y1); ++b)
+    model.rows[b].word[w] = on ? model.rows[b].word[w] | bit : model.rows[b].word[w] & ~bit;
+  for (int b = column_band(box.x0); b <= column_band(box.x1); ++b)
+    model.columns[b].word[w] =
+        on ? model.columns[b].word[w] | bit : model.columns[b].word[w] & ~bit;
+}
+
+void remove_text(int slot) {
+  set_bands(slot, model.texts[slot].box, false);
+  model.used.word[slot / 64] &= ~(uint64_t(1) << (slot % 64));
   --model.text_count;
-  if (model.text_count == 0) model.bounds = {};
   changed();
+}
+
+int free_slot() {
+  for (int w = 0; w < WORDS; ++w)
+    if (~model.used.word[w] != 0) return w * 64 + std::countr_one(model.used.word[w]);
+  return -1;
 }
 
 // --- reading order --------------------------------------------------------------------
@@ -145,7 +178,9 @@ int middle(const screen_text_box& b) { return (b.y0 + b.y1) / 2; }
 void order_entries() {
   if (model.ordered && model.ordered_version == model.version) return;
   int16_t n = 0;
-  for (int16_t i = 0; i < model.text_count; ++i) model.order[n++] = uint16_t(i);
+  for (int w = 0; w < WORDS; ++w)
+    for (uint64_t bits = model.used.word[w]; bits != 0; bits &= bits - 1)
+      model.order[n++] = uint16_t(w * 64 + std::countr_zero(bits));
   for (int16_t i = 0; i < SCREEN_TEXT_BUTTONS; ++i)
     if (model.buttons[i].used) model.order[n++] = uint16_t(SCREEN_TEXT_TEXTS + i);
   uint16_t* const first = model.order;
@@ -223,31 +258,42 @@ void screen_text_written(const screen_text_box& box, uint8_t colour, const char*
   screen_text_cover(box.x0, box.y0, box.x1, box.y1);
   if (model.label_depth > 0 || model.text_count == SCREEN_TEXT_TEXTS || blank(cp437, length))
     return;
-  stored_text& t = model.texts[model.text_count++];
+  const int slot = free_slot();
+  stored_text& t = model.texts[slot];
   t.box = box;
   t.colour = colour;
   copy_bytes(t.bytes, &t.length, cp437, length);
-  if (model.text_count == 1) {
-    model.bounds = box;
-  } else {
-    model.bounds.x0 = std::min(model.bounds.x0, box.x0);
-    model.bounds.y0 = std::min(model.bounds.y0, box.y0);
-    model.bounds.x1 = std::max(model.bounds.x1, box.x1);
-    model.bounds.y1 = std::max(model.bounds.y1, box.y1);
-  }
+  model.used.word[slot / 64] |= uint64_t(1) << (slot % 64);
+  model.words = std::max<int16_t>(model.words, int16_t(slot / 64 + 1));
+  set_bands(slot, box, true);
+  ++model.text_count;
   changed();
 }
 
 void screen_text_cover(int16_t x0, int16_t y0, int16_t x1, int16_t y1) {
-  if (model.text_count == 0 || !overlaps(model.bounds, x0, y0, x1, y1)) return;
-  for (int i = model.text_count - 1; i >= 0; --i)
-    if (overlaps(model.texts[i].box, x0, y0, x1, y1)) remove_text(i);
+  if (model.text_count == 0) return;
+  const int r0 = row_band(y0), r1 = row_band(y1);
+  const int c0 = column_band(x0), c1 = column_band(x1);
+  for (int w = 0; w < model.words; ++w) {
+    uint64_t in_rows = 0;
+    for (int b = r0; b <= r1; ++b) in_rows |= model.rows[b].word[w];
+    if (in_rows == 0) continue;
+    uint64_t in_columns = 0;
+    for (int b = c0; b <= c1; ++b) in_columns |= model.columns[b].word[w];
+    for (uint64_t bits = in_rows & in_columns; bits != 0; bits &= bits - 1) {
+      const int slot = w * 64 + std::countr_zero(bits);
+      if (overlaps(model.texts[slot].box, x0, y0, x1, y1)) remove_text(slot);
+    }
+  }
 }
 
 void screen_text_clear() {
   if (model.text_count == 0) return;
   model.text_count = 0;
-  model.bounds = {};
+  model.used = {};
+  for (slot_bits& b : model.rows) b = {};
+  for (slot_bits& b : model.columns) b = {};
+  model.words = 0;
   changed();
 }
 
