@@ -3,7 +3,8 @@
 # Writes the README's pictures from the automatic lesson on virtual time, so
 # they come out byte for byte the same on every run: docs/lesson.gif (the
 # whole lesson) and docs/scene1.png ... docs/scene4.png (a moment in each
-# scene once its animation has drawn most of its picture).
+# scene once its animation has drawn most of its picture), and the scenes in
+# English in docs/en/.
 #   tools/make_readme_media.sh [PATH/TO/beugung-record]   (default: a release build)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -26,6 +27,10 @@ mkdir -p docs
 "$record" --gif docs/lesson.gif \
   --png 10000:docs/scene1.png --png 35000:docs/scene2.png \
   --png 56000:docs/scene3.png --png 77000:docs/scene4.png -- /a
+# The same moments in English, whatever locales the machine has installed.
+mkdir -p docs/en
+LC_ALL=en_US.UTF-8 "$record" --png 10000:docs/en/scene1.png --png 35000:docs/en/scene2.png \
+  --png 56000:docs/en/scene3.png --png 77000:docs/en/scene4.png -- /a
 # The icons the package installs, at 128 pixels, for the README.
 if [ -x "$icon_maker" ]; then
   icons=$(mktemp -d)
@@ -35,4 +40,4 @@ if [ -x "$icon_maker" ]; then
   cp "$icons/128/beugung.png" docs/icon-beugung.png
   cp "$icons/128/beugung-explorer.png" docs/icon-beugung-explorer.png
 fi
-ls -l docs/lesson.gif docs/scene?.png docs/icon-*.png
+ls -l docs/lesson.gif docs/scene?.png docs/en/scene?.png docs/icon-*.png

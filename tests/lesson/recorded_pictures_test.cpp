@@ -48,9 +48,11 @@ class recorded_lesson : public ::testing::Test {
 
   std::string file(const std::string& name) const { return (dir / name).string(); }
 
-  // The automatic lesson with the given outputs; the recorder's status.
-  int record(const std::vector<std::string>& outputs) const {
-    std::string cmd = std::string("'") + BEUGUNG_BINARY_DIR + "/beugung-record'";
+  // The automatic lesson with the given outputs, in the given locale (the
+  // tests' own, C, by default); the recorder's status.
+  int record(const std::vector<std::string>& outputs, const char* locale = nullptr) const {
+    std::string cmd = locale == nullptr ? "" : std::string("LC_ALL=") + locale + " ";
+    cmd += std::string("'") + BEUGUNG_BINARY_DIR + "/beugung-record'";
     for (const std::string& a : outputs) cmd += " '" + a + "'";
     cmd += " -- /a >'" + file("stderr") + "' 2>&1";
     const int raw = std::system(cmd.c_str());
@@ -72,6 +74,19 @@ TEST_F(recorded_lesson, gives_the_pictures_in_docs_byte_for_byte) {
     EXPECT_TRUE(made == kept) << name << " differs from docs/" << name << " (" << made.size()
                               << " bytes made, " << kept.size() << " kept); the pictures in "
                               << "docs/ come from tools/make_readme_media.sh";
+  }
+  // And the English ones.
+  ASSERT_EQ(record({"--png", "10000:" + file("en1.png"), "--png", "35000:" + file("en2.png"),
+                    "--png", "56000:" + file("en3.png"), "--png", "77000:" + file("en4.png")},
+                   "en_US.UTF-8"),
+            0)
+      << slurp(file("stderr"));
+  for (int i = 1; i <= 4; ++i) {
+    const std::string name = "scene" + std::to_string(i) + ".png";
+    const std::string made = slurp(file("en" + std::to_string(i) + ".png"));
+    const std::string kept = slurp(fs::path(BEUGUNG_SOURCE_DIR) / "docs" / "en" / name);
+    ASSERT_FALSE(made.empty()) << name;
+    EXPECT_TRUE(made == kept) << "docs/en/" << name << " differs from what the recorder makes";
   }
 }
 
