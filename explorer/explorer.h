@@ -152,8 +152,10 @@ void apply_light_colours();
 void raised_panel(const screen_box& box);
 // A picture of colour registers, row by row over the box of absolute
 // pixels, put on the screen as one image; image holds the toolkit's image of
-// the box (gimagesize bytes). The world must be the screen's pixels.
-void put_pixel_picture(const screen_box& box, const uint8_t* pixels, uint8_t* image);
+// the box (gimagesize bytes). The world must be the screen's pixels. The
+// picture's rows repeat every period rows (the box's height if they do
+// not), and pixels holds only the first period of them.
+void put_pixel_picture(const screen_box& box, const uint8_t* pixels, int period, uint8_t* image);
 // A box of absolute pixels filled with a colour; the fill colour stays.
 void fill_box(int x0, int y0, int x1, int y1, int16_t colour);
 

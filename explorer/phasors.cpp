@@ -104,7 +104,7 @@ void draw_chain(size_t count) {
 // In the window of the area's absolute pixels.
 void put_chain() {
   static uint8_t image[IMAGE_BYTES];
-  put_pixel_picture(PHASOR_AREA, &chain_pixels[0][0], image);
+  put_pixel_picture(PHASOR_AREA, &chain_pixels[0][0], HEIGHT, image);
 }
 
 }  // namespace

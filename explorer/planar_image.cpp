@@ -32,14 +32,16 @@ uint8_t plane_byte(uint64_t pixels, int bit) {
 
 }  // namespace
 
-void put_pixel_picture(const screen_box& box, const uint8_t* pixels, uint8_t* image) {
+void put_pixel_picture(const screen_box& box, const uint8_t* pixels, int period, uint8_t* image) {
   const int width = box.x1 - box.x0 + 1, height = box.y1 - box.y0 + 1;
-  const int plane_bytes = (width + 7) / 8;
+  const int plane_bytes = (width + 7) / 8, row_bytes = PLANES * plane_bytes;
   write_word(image, width - 1);
   write_word(image + 2, height - 1);
-  for (int y = 0; y < height; ++y) {
+  uint8_t* const first_row = image + 4;
+  const int packed = period < height ? period : height;
+  for (int y = 0; y < packed; ++y) {
     const uint8_t* row = pixels + y * width;
-    uint8_t* planes = image + 4 + y * PLANES * plane_bytes;
+    uint8_t* planes = first_row + y * row_bytes;
     for (int group = 0; group < plane_bytes; ++group) {
       // Eight pixels, the first in the lowest byte (the host is little-endian,
       // as the image's header words are); past the row's end 0.
@@ -49,9 +51,18 @@ void put_pixel_picture(const screen_box& box, const uint8_t* pixels, uint8_t* im
         std::memcpy(&v, row + x0, 8);
       else
         for (int i = 0; i < count; ++i) v |= uint64_t(row[x0 + i]) << (8 * i);
+      // Black, most of the phasors' picture and the band's dark fringes,
+      // needs no gathering.
+      if (v == 0) {
+        for (int p = 0; p < PLANES; ++p) planes[p * plane_bytes + group] = 0;
+        continue;
+      }
       for (int p = 0; p < PLANES; ++p)
         planes[p * plane_bytes + group] = plane_byte(v, PLANES - 1 - p);
     }
   }
+  // The rows below repeat those above them, planes and all.
+  for (int y = packed; y < height; ++y)
+    std::memcpy(first_row + y * row_bytes, first_row + (y - packed) * row_bytes, size_t(row_bytes));
   gputimage(box.x0, box.y0, image, 0);
 }

@@ -89,19 +89,17 @@ void fringes() {
   column_colours(palette, rgb);
 
   static uint8_t image[IMAGE_BYTES];
-  static uint8_t pixels[ROWS][COLUMNS];
-  const screen_box a = BAND_AREA;
   // A column is one colour: its mix is taken once, and the dither repeats
-  // down it, so only the first period of rows is picked.
-  const int picked = std::min(ROWS, DITHER_PERIOD);
+  // down it, so only the first period of rows is picked and packed.
+  constexpr int PICKED = std::min(ROWS, DITHER_PERIOD);
+  static uint8_t pixels[PICKED][COLUMNS];
+  const screen_box a = BAND_AREA;
   for (int c = 0; c < COLUMNS; ++c) {
     const dither_mix mix = dither_mix_of(palette, rgb[c]);
-    for (int row = 0; row < picked; ++row)
+    for (int row = 0; row < PICKED; ++row)
       pixels[row][c] = uint8_t(dither_pick(mix, a.x0 + c, a.y0 + row));
   }
-  for (int row = picked; row < ROWS; ++row)
-    std::memcpy(pixels[row], pixels[row - DITHER_PERIOD], COLUMNS);
-  put_pixel_picture(a, &pixels[0][0], image);
+  put_pixel_picture(a, &pixels[0][0], PICKED, image);
 }
 
 // x in cm of an offset from the centre column.

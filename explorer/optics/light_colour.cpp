@@ -294,8 +294,16 @@ dither_mix dither_mix_of(const light_palette& p, const double rgb[3]) {
   return levels_mix(p, rgb);
 }
 
+// Each pixel's threshold, (value + 0.5) / 64, taken once instead of at every
+// pick: the band picks some five thousand pixels a redraw.
+constexpr std::array<double, 64> BAYER8_THRESHOLD = [] {
+  std::array<double, 64> t{};
+  for (int i = 0; i < 64; ++i) t[i] = (BAYER8[i] + 0.5) / 64;
+  return t;
+}();
+
 int16_t dither_pick(const dither_mix& mix, int x, int y) {
-  const double threshold = (BAYER8[(y & 7) * 8 + (x & 7)] + 0.5) / 64;
+  const double threshold = BAYER8_THRESHOLD[(y & 7) * 8 + (x & 7)];
   int i = 0;
   while (i < mix.cuts && !(threshold < mix.cut[i])) ++i;
   return mix.reg[i];
