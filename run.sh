@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-2.0-or-later
 # Builds the lesson and the recorder (release) and starts the lesson;
-# arguments go to the program, e.g. ./run.sh /a
+# arguments go to the program, e.g. ./run.sh /a. ./run.sh explorer starts
+# the explorer instead, with the arguments after it, e.g.
+# ./run.sh explorer anordnung=gitter K=5. Installs only what building and
+# running them needs.
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/ensure_packages.sh @tools/build_packages.txt
@@ -14,5 +17,10 @@ fi
 quiet_when_done() {
   grep --line-buffered -v -E '^\[ *[0-9]+%\] Built target |^Consolidate compiler generated dependencies' || [ $? -eq 1 ]
 }
-cmake --build --preset release --target beugung beugung-record -j "$(nproc)" | quiet_when_done >&2
-exec build/release/beugung "$@"
+program=beugung
+if [ "${1-}" = explorer ]; then
+  program=beugung-explorer
+  shift
+fi
+cmake --build --preset release --target "$program" beugung-record -j "$(nproc)" | quiet_when_done >&2
+exec "build/release/$program" "$@"

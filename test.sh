@@ -3,7 +3,7 @@
 # Builds everything (release) and runs every test.
 set -euo pipefail
 cd "$(dirname "$0")"
-tools/ensure_packages.sh @tools/build_packages.txt
+tools/ensure_packages.sh @tools/build_packages.txt @tools/test_packages.txt
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$(nproc)"
 ctest --preset release "$@"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-2.0-or-later
 # Installs the Debian packages named on the command line that are missing:
-# directly as root, through sudo otherwise. Says which packages it installs
+# directly as root, through sudo otherwise (asking for the password when
+# sudo wants one and a terminal is there). Says which packages it installs
 # and how, and when it cannot, why and what to run instead. An argument
 # @FILE stands for the names in FILE (tools/*_packages.txt), separated by
 # blanks or lines, so that callers need not split a list themselves.
@@ -34,6 +35,10 @@ if [ "$(id -u)" -eq 0 ]; then
 elif command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
   as=(sudo)
   how="through sudo"
+elif command -v sudo >/dev/null 2>&1 && [ -t 0 ] && [ -t 2 ]; then
+  # Someone at a terminal: sudo asks them for the password there.
+  as=(sudo)
+  how="through sudo, which asks for your password"
 else
   echo "Missing Debian packages: ${missing[*]}" >&2
   echo "They cannot be installed from here: not root, and sudo is not available without a password." >&2

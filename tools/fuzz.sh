@@ -10,7 +10,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
 targets=(record_options toolkit_calls button_events)
-tools/ensure_packages.sh @tools/build_packages.txt clang-14 libclang-rt-14-dev
+tools/ensure_packages.sh @tools/build_packages.txt @tools/test_packages.txt clang-14 libclang-rt-14-dev
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$(nproc)" --target "${targets[@]/%/_fuzz}"
 pids=()

@@ -4,7 +4,7 @@
 # colour-matching functions from 380 to 750 nm every 5 nm, copied digit for
 # digit from colord-data's table, and white light of the D65 daylight
 # spectrum made from them and colord-data's CIE-D65.sp, in the repository's
-# format. colord-data and clang-format are among tools/build_packages.txt.
+# format. colord-data and clang-format are among tools/test_packages.txt.
 #   tools/make_cie_table.sh [PATH/TO/CIE1931-2deg-XYZ.cmf [PATH/TO/CIE-D65.sp]]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)

@@ -18,7 +18,13 @@ exit 1
 SH
 # shellcheck disable=SC2016  # expanded by the stand-in when it runs
 printf '#!/bin/sh\necho "$FAKE_UID"\n' >"$shims/id"
-printf '#!/bin/sh\nexit 1\n' >"$shims/sudo"
+# sudo wants a password: without one (-n) it fails; at a terminal it asks.
+cat >"$shims/sudo" <<'SH'
+#!/bin/sh
+[ "$1" = -n ] && exit 1
+echo "[sudo] password:" >/dev/tty
+exec "$@"
+SH
 cat >"$shims/apt-get" <<'SH'
 #!/bin/sh
 [ "$1" = update ] && exit 0
@@ -61,6 +67,23 @@ Installed: missing" missing present
 check "list file" 0 0 0 "Missing Debian packages: missing other extra; installing them with apt-get as root
 Installed: missing other extra" "@$lists/packages.txt" extra
 check "no list file" 0 0 1 "No package list $lists/none.txt" present "@$lists/none.txt"
+
+# At a terminal, sudo may ask for the password: the packages are installed
+# (the stand-in asks for update and install; sudo itself asks once).
+if command -v script >/dev/null 2>&1; then
+  text=$(PATH="$shims:/usr/bin:/bin" FAKE_UID=1000 FAKE_APT=0 \
+    script -qec "bash '$helper' missing" /dev/null 2>&1 | tr -d '\r')
+  want="Missing Debian packages: missing; installing them with apt-get through sudo, which asks for your password
+[sudo] password:
+[sudo] password:
+Installed: missing"
+  if [ "$text" = "$want" ]; then
+    passed=$((passed + 1))
+  else
+    failed=$((failed + 1))
+    printf 'FAILED at a terminal\n--- said:\n%s\n--- want:\n%s\n' "$text" "$want" >&2
+  fi
+fi
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
