@@ -222,6 +222,7 @@ extern const pc::text_domain ${DOMAIN};
 const pc::text_domain ${DOMAIN} = {\"${SOURCE_LANGUAGE}\", catalogs, ${catalog_count}};
 ")
 # Written only when it changes, so that a touched catalog rebuilds no more.
+# Written anew each time it runs (only when a catalog changed), so that the
+# build sees it newer than the catalogs; renamed into place whole.
 file(WRITE "${OUTPUT}.new" "${text}")
-file(COPY_FILE "${OUTPUT}.new" "${OUTPUT}" ONLY_IF_DIFFERENT)
-file(REMOVE "${OUTPUT}.new")
+file(RENAME "${OUTPUT}.new" "${OUTPUT}")
