@@ -11,13 +11,37 @@
 
 # The page's display stands in for the window, and the page has no files:
 # the layers every build has, and the browser's display.
-tarvelin_layer(platform_browser FOLDERS platform/browser LINKS adapter)
+# The page also names the languages its reader chose, for the programs' catalogs.
+tarvelin_layer(platform_browser FOLDERS platform/browser LINKS adapter locale)
 
-# One page: the program's library and entry, its file name and the page's own texts
-# (title, the canvas's accessible name, the lines while loading and running,
-# the hint of the keys) and the keys it takes from the page.
+# The page's words that belong to one program, in German and English (the
+# page's own, shared words are in the shell): a JavaScript string each, for
+# the page's table of texts.
+function(beugung_page_js_string out text)
+  string(REPLACE "\\" "\\\\" text "${text}")
+  string(REPLACE "'" "\\'" text "${text}")
+  set(${out} "'${text}'" PARENT_SCOPE)
+endfunction()
+
+# One page: the program's library and entry, its file name and the page's own
+# texts, each as German and English (title, the canvas's accessible name, the
+# lines while loading and running, the hint of the keys and the hint for a
+# screen one touches) and the keys it takes from the page. The German ones are
+# also the page's markup, so that the page reads German before its script runs.
 function(beugung_page target name program main)
-  cmake_parse_arguments(PAGE "" "TITLE;SCREEN_NAME;LOADING;RUNNING;HINT;KEYS" "" ${ARGN})
+  set(texts TITLE SCREEN_NAME LOADING RUNNING HINT TOUCH_HINT)
+  cmake_parse_arguments(PAGE "" "KEYS" "${texts}" ${ARGN})
+  foreach(text IN LISTS texts)
+    list(LENGTH PAGE_${text} n)
+    if(NOT n EQUAL 2)
+      message(FATAL_ERROR "beugung_page(${name}): ${text} needs a German and an English text")
+    endif()
+    list(GET PAGE_${text} 0 german)
+    list(GET PAGE_${text} 1 english)
+    beugung_page_js_string(PAGE_${text}_DE_JS "${german}")
+    beugung_page_js_string(PAGE_${text}_EN_JS "${english}")
+    set(PAGE_${text} "${german}")
+  endforeach()
   set(shell ${CMAKE_BINARY_DIR}/shell-${name}.html)
   configure_file(${CMAKE_SOURCE_DIR}/platform/browser/shell.html ${shell} @ONLY)
   add_executable(${target} ${main})
@@ -40,17 +64,25 @@ function(beugung_page target name program main)
 endfunction()
 
 beugung_page(beugung_web beugung lesson lesson/main.cpp
-  TITLE "Beugung am Spalt"
+  TITLE "Beugung am Spalt" "Diffraction at a slit"
   SCREEN_NAME "Bildschirm der Lektion Beugung am Spalt"
-  LOADING "Die Lektion wird geladen …"
-  RUNNING "Die Lektion läuft."
+              "Screen of the lesson Diffraction at a slit"
+  LOADING "Die Lektion wird geladen …" "The lesson is loading …"
+  RUNNING "Die Lektion läuft." "The lesson is running."
   HINT "Knöpfe mit Maus oder Finger drücken · Enter: WEITER · Esc: am Ende beenden · F11 oder Alt+Enter: Vollbild"
+       "Press the buttons with the mouse or a finger · Enter: NEXT · Esc: quit at the end · F11 or Alt+Enter: full screen"
+  TOUCH_HINT "Knöpfe im Bild antippen · „Vollbild“ zeigt das Bild so groß wie möglich"
+             "Tap the buttons in the picture · “Full screen” shows the picture as large as possible"
   KEYS "Enter Escape")
 
 beugung_page(beugung_explorer_web beugung-explorer explorer explorer/main.cpp
-  TITLE "Beugung – Experimentierfeld"
+  TITLE "Beugung – Experimentierfeld" "Diffraction – the workbench"
   SCREEN_NAME "Bildschirm des Experimentierfelds Beugung am Spalt"
-  LOADING "Das Experimentierfeld wird geladen …"
-  RUNNING "Das Experimentierfeld läuft."
+              "Screen of the workbench Diffraction at a slit"
+  LOADING "Das Experimentierfeld wird geladen …" "The workbench is loading …"
+  RUNNING "Das Experimentierfeld läuft." "The workbench is running."
   HINT "Tab, Umschalt+Tab: Knopf vor, zurück (am Ende aus dem Bild) · Enter: drücken · + − ↑ ↓: Wert · Bild↑ Bild↓: große Schritte · Pos1 Ende: ans Ende · ← →, Ziehen auf Kurve oder Schirm: Winkel · Esc: beenden · F11 oder Alt+Enter: Vollbild"
+       "Tab, Shift+Tab: next, previous button (out of the picture at the ends) · Enter: press · + − ↑ ↓: value · Page Up, Page Down: large steps · Home, End: to the end · ← →, dragging on the curve or the screen: angle · Esc: quit · F11 or Alt+Enter: full screen"
+  TOUCH_HINT "− und + antippen: Wert · auf Kurve oder Schirm ziehen: Winkel · EXIT antippen: beenden"
+             "Tap − and +: value · drag on the curve or the screen: angle · tap EXIT: quit"
   KEYS "Enter Escape Tab Shift+Tab + - ArrowUp ArrowDown ArrowLeft ArrowRight PageUp PageDown Home End")

@@ -22,6 +22,7 @@
 
 #include <tarvelin/adapter.h>
 #include <tarvelin/display_browser.h>
+#include <tarvelin/locale.h>
 #include <tarvelin/time_source.h>
 #include <tarvelin/window_frame.h>
 
@@ -61,7 +62,25 @@ EM_JS(int, page_take, (int32_t* out), {
   return 1;
 });
 EM_ASYNC_JS(void, page_wait, (double ms), { await Module.page.wait(ms); });
-EM_JS(void, page_title, (const char* title), { document.title = UTF8ToString(title); });
+// The page names itself in the language it shows; a page without its own
+// title takes the program's.
+EM_JS(void, page_title, (const char* title), {
+  if (Module.page.title) {
+    Module.page.title(UTF8ToString(title));
+  } else {
+    document.title = UTF8ToString(title);
+  }
+});
+// The languages the page's reader chose, as a list for locale_set_languages
+// ("en", "de"); -1 when the page names none. ASCII by the page's own choice.
+EM_JS(int, page_languages, (char* out, int size), {
+  const list = Module.page.languages;
+  if (typeof list !== 'string') return -1;
+  const n = Math.min(list.length, size - 1);
+  for (let i = 0; i < n; ++i) HEAPU8[out + i] = list.charCodeAt(i) & 0x7F;
+  HEAPU8[out + n] = 0;
+  return n;
+});
 EM_JS(void, page_focus_edges, (int at_first, int at_last), {
   Module.page.focusEdges = { first: at_first !== 0, last: at_last !== 0 };
 });
@@ -198,6 +217,9 @@ const display_backend display_browser = {
 };
 
 void platform_use_browser_display(const char* title) {
+  // A page's build reads no environment: the languages are the page's.
+  char languages[64];
+  if (page_languages(languages, int(sizeof languages)) >= 0) locale_set_languages(languages);
   page_title(title != nullptr ? title : "");
   display_use(&display_browser);
   display_use_host(&page_host);

@@ -225,7 +225,7 @@ const cases = [
     assert.strictEqual(small.pixel(170, 300), BLACK, 'the jaw, reduced');
     await d.clickScreen(page, 406, 138);
     await page.waitForTimeout(1500);
-    await page.setViewportSize({ width: 800, height: 700 });
+    await page.setViewportSize({ width: 800, height: 620 });
     await d.waitForShot(page, 'scene 3 after WEITER in the smaller page', scene3);
     await context.close();
   }],
@@ -250,7 +250,9 @@ const cases = [
   }],
 
   ['a tap is a move, a press and a release', async (browser) => {
-    const context = await browser.newContext({ viewport: { width: 800, height: 700 }, hasTouch: true });
+    // A touch screen's bar is taller (controls for a finger): 680 px high
+    // keep the picture at 1x.
+    const context = await browser.newContext({ viewport: { width: 800, height: 680 }, hasTouch: true, locale: 'de-DE' });
     const page = await context.newPage();
     await page.goto(require('url').pathToFileURL(pageFile).href);
     await d.waitForShot(page, 'scene 1', scene1);
@@ -268,7 +270,10 @@ const cases = [
     assert.strictEqual(code, '255');
     assert.strictEqual(text, 'Das Programm wurde abgebrochen: Fehler oder Strg+Pause (Status 255).');
     assert.ok(output.includes('TARVELIN: Ctrl-Break pressed!!!'), `output ${JSON.stringify(output)}`);
-    assert.ok(scene1(await d.shot(page)), 'the last picture is gone');
+    // The output box takes room from the picture, which is then reduced:
+    // the jaw and the background at scales below 1x too.
+    const last = await d.shot(page);
+    assert.deepStrictEqual([last.pixel(125, 100), last.pixel(600, 400)], [BLACK, LIGHT_GREY], 'the last picture is gone');
     await context.close();
   }],
 
@@ -325,19 +330,26 @@ const cases = [
     await context.close();
   }],
 
-  ['/h shows the help, /x the illegal-parameter message', async (browser) => {
-    for (const [query, code, text, message] of [
-      ['?/h', '0', 'Das Programm ist beendet.', 'Parameters: /a : Automatic mode\n            /? : Help'],
-      ['?/x', '1', 'Das Programm ist beendet: unzulässiger Parameter (Status 1).',
+  ['/h shows the help, /x the illegal-parameter message, in the browser\'s language', async (browser) => {
+    for (const [locale, query, code, text, message] of [
+      ['de-DE', '?/h', '0', 'Das Programm ist beendet.', 'Parameter:  /a : Automatischer Ablauf\n            /? : Hilfe'],
+      ['de-DE', '?/x', '1', 'Das Programm ist beendet: unzulässiger Parameter (Status 1).',
+       '?- Unzulässiger Parameter. Hilfe mit /h.'],
+      ['de-DE', '?/a&/h', '2', 'Das Programm ist beendet: falsche Anzahl von Parametern (Status 2).',
+       '?- Falsche Anzahl von Parametern. Hilfe mit /h.'],
+      ['en-US', '?/h', '0', 'The program has ended.', 'Parameters: /a : Automatic mode\n            /? : Help'],
+      ['en-US', '?/x', '1', 'The program has ended: illegal parameter (status 1).',
        '?- Illegal parameter. Use /h to get help.'],
-      ['?/a&/h', '2', 'Das Programm ist beendet: falsche Anzahl von Parametern (Status 2).',
+      // The page's own piece is no parameter of the program's.
+      ['de-DE', '?lang=en&/a&/h', '2', 'The program has ended: wrong number of parameters (status 2).',
        '?- Wrong number of parameters. Use /h to get help.'],
     ]) {
-      const { context, page } = await d.openLesson(browser, pageFile, { query });
+      const { context, page } = await d.openLesson(browser, pageFile, { query, locale });
       const [status, line, output] = await waitForEnd(page);
-      assert.deepStrictEqual([status, line], [code, text], query);
-      assert.ok(output.includes(message), `${query}: output ${JSON.stringify(output)}`);
+      assert.deepStrictEqual([status, line], [code, text], `${locale} ${query}`);
+      assert.ok(output.includes(message), `${locale} ${query}: output ${JSON.stringify(output)}`);
       assert.ok(await page.isVisible('#restart'), `${query}: no "Neu starten"`);
+      assert.ok(await page.isVisible('#output'), `${query}: the output box is hidden`);
       await context.close();
     }
   }],

@@ -37,10 +37,14 @@ async function launch() {
 }
 
 // Opens the page; resolves once the program has laid out its picture. In
-// 800 x 700 a whole 1x (2x at scale 2) is at least 85 % of the scale that
-// fits, so the picture is shown by whole pixels.
-async function openLesson(browser, pageFile, { query = '', width = 800, height = 700, scale = 1 } = {}) {
-  const context = await browser.newContext({ viewport: { width, height }, deviceScaleFactor: scale });
+// 800 x 620 a whole 1x (2x at scale 2) is at least 85 % of the scale that
+// fits while the output box is hidden, so the picture is shown by whole
+// pixels. The browser prefers German
+// unless the case asks for another locale; touch makes it a phone's.
+async function openLesson(browser, pageFile, { query = '', width = 800, height = 620, scale = 1,
+                                               locale = 'de-DE', touch = false } = {}) {
+  const context = await browser.newContext({ viewport: { width, height }, deviceScaleFactor: scale, locale,
+                                             hasTouch: touch, isMobile: touch });
   const page = await context.newPage();
   page.setDefaultTimeout(15000);
   const errors = [];
