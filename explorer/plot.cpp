@@ -132,11 +132,16 @@ void sample_columns() {
 float column_x(int c) { return float(column_offset_degrees(c - HALF_COLUMNS)); }
 
 // The columns' strokes are not drawn one by one: a drawing call each, for a
-// few pixels, cost most of a redraw. They are painted instead into one image
-// of the plot's rows they reach, taken from the screen so that what lies
-// under them stays, and put back.
+// few pixels, cost most of a redraw. They are painted instead into images of
+// the plot's rows they reach, taken from the screen so that what lies under
+// them stays, and put back. The plot is cut into slices of 64 columns with
+// rows of their own: away from a peak the curves keep low, and reading and
+// writing the empty rows above them would cost more than the painting. A
+// slice's row of one colour's strokes is then one 64-bit word.
 constexpr int PLOT_ROWS = PLOT_AREA.y1 - PLOT_AREA.y0 + 1;
-constexpr int PLANES = 4, PLANE_BYTES = (COLUMNS + 7) / 8, ROW_BYTES = PLANES * PLANE_BYTES;
+constexpr int SLICE_COLUMNS = 64;
+constexpr int SLICES = (COLUMNS + SLICE_COLUMNS - 1) / SLICE_COLUMNS;
+constexpr int PLANES = 4, SLICE_PLANE_BYTES = SLICE_COLUMNS / 8;
 
 // What a solid stroke from (x, y_a) to (x, y_b) lights, in absolute pixels:
 // thick, the adapter widens a line by a pixel to each side across it, and a
@@ -154,56 +159,120 @@ screen_box stroke_pixels(int x, int y_a, int y_b, bool thick) {
 
 bool has_pixels(const screen_box& b) { return b.x0 <= b.x1 && b.y0 <= b.y1; }
 
-// Paints b on the image of the plot's columns from row top: in each byte
-// its pixels (bit 7 the leftmost) are cleared in the planes of the colour's
-// 0 bits and set in the others.
-void paint(uint8_t* image, int top, const screen_box& b, int16_t colour) {
-  const int first = b.x0 - PLOT_AREA.x0, last = b.x1 - PLOT_AREA.x0;
-  uint8_t on[PLANES];
-  for (int p = 0; p < PLANES; ++p) on[p] = (colour >> (PLANES - 1 - p)) & 1 ? 0xFF : 0;
-  for (int byte = first / 8; byte <= last / 8; ++byte) {
-    const int lo = std::max(first - 8 * byte, 0), hi = std::min(last - 8 * byte, 7);
-    const uint8_t mask = uint8_t((0xFF >> lo) & (0xFF << (7 - hi)));
-    uint8_t* row = image + 4 + ROW_BYTES * (b.y0 - top) + byte;
-    for (int y = b.y0; y <= b.y1; ++y, row += ROW_BYTES)
-      for (int p = 0; p < PLANES; ++p)
-        row[p * PLANE_BYTES] = uint8_t((row[p * PLANE_BYTES] & ~mask) | (mask & on[p]));
-  }
+// A slice's columns and rows in absolute pixels and the columns whose
+// strokes reach into it.
+struct plot_slice {
+  int x0, x1, top, bottom;
+  int first_column, last_column;
+};
+
+// A slice's row of pixels as a word laid out as the image's plane bytes are
+// in memory: the slice's first column in bit 7 of the first byte.
+using slice_bits = uint64_t;
+static_assert(std::endian::native == std::endian::little);
+
+// The bits of the slice's columns lo to hi.
+slice_bits bits_of_columns(int lo, int hi) {
+  const uint64_t leftmost_high = (~uint64_t(0) >> lo) & (~uint64_t(0) << (63 - hi));
+  return __builtin_bswap64(leftmost_high);
+}
+
+// Marks what of b lies in the slice, row by row from the slice's top.
+void mark(slice_bits* rows, const plot_slice& s, const screen_box& b) {
+  const int lo = std::max(int(b.x0), s.x0) - s.x0, hi = std::min(int(b.x1), s.x1) - s.x0;
+  if (lo > hi) return;
+  const slice_bits bits = bits_of_columns(lo, hi);
+  for (int y = b.y0; y <= b.y1; ++y) rows[y - s.top] |= bits;
+}
+
+// A colour's bits in each plane, all set where the colour has the plane's bit.
+struct colour_planes {
+  slice_bits on[PLANES];
+};
+
+colour_planes planes_of(int16_t colour) {
+  colour_planes c{};
+  for (int p = 0; p < PLANES; ++p) c.on[p] = (colour >> (PLANES - 1 - p)) & 1 ? ~slice_bits(0) : 0;
+  return c;
+}
+
+slice_bits load_bits(const uint8_t* plane, int bytes) {
+  slice_bits v = 0;
+  if (bytes == SLICE_PLANE_BYTES)
+    std::memcpy(&v, plane, SLICE_PLANE_BYTES);
+  else
+    std::memcpy(&v, plane, size_t(bytes));
+  return v;
+}
+
+void store_bits(uint8_t* plane, int bytes, slice_bits v) {
+  if (bytes == SLICE_PLANE_BYTES)
+    std::memcpy(plane, &v, SLICE_PLANE_BYTES);
+  else
+    std::memcpy(plane, &v, size_t(bytes));
 }
 
 // In the plot's window: the rows come from the toolkit's own conversions of
 // the values gmove and gdraw would be given, the exact curve thick in the
 // light's colour first, the sum thin on top of it.
 void draw_columns() {
-  struct curve_stroke {
-    screen_box pixels;
-    int16_t colour;
-  };
-  static curve_stroke strokes[2 * COLUMNS];  // in the order they are drawn
+  static screen_box exact[COLUMNS], sum[COLUMNS];
   const screen_box a = PLOT_AREA;
-  int top = a.y1 + 1, bottom = a.y0 - 1;
+  plot_slice slices[SLICES];
+  for (int k = 0; k < SLICES; ++k) {
+    const int x0 = a.x0 + k * SLICE_COLUMNS;
+    slices[k] = {x0, std::min(x0 + SLICE_COLUMNS - 1, int(a.x1)), a.y1 + 1, a.y0 - 1, COLUMNS, -1};
+  }
   for (int c = 0; c < COLUMNS; ++c) {
     const column_range& r = columns[c];
     const int x = a.x0 + _gdevx(column_x(c));
     const int exact_lo = a.y0 + _gdevy(float(r.exact_lo)),
               exact_hi = a.y0 + _gdevy(float(r.exact_hi));
     const int sum_lo = a.y0 + _gdevy(float(r.sum_lo)), sum_hi = a.y0 + _gdevy(float(r.sum_hi));
-    strokes[c] = {stroke_pixels(x, exact_lo, exact_hi, true), LIGHT};
-    strokes[COLUMNS + c] = {stroke_pixels(x, sum_lo, sum_hi, false), SUM_COLOR};
-    for (const curve_stroke* k : {&strokes[c], &strokes[COLUMNS + c]})
-      if (has_pixels(k->pixels)) {
-        top = std::min(top, int(k->pixels.y0));
-        bottom = std::max(bottom, int(k->pixels.y1));
+    exact[c] = stroke_pixels(x, exact_lo, exact_hi, true);
+    sum[c] = stroke_pixels(x, sum_lo, sum_hi, false);
+    for (const screen_box* b : {&exact[c], &sum[c]}) {
+      if (!has_pixels(*b)) continue;
+      for (int k = (b->x0 - a.x0) / SLICE_COLUMNS; k <= (b->x1 - a.x0) / SLICE_COLUMNS; ++k) {
+        plot_slice& s = slices[k];
+        s.top = std::min(s.top, int(b->y0));
+        s.bottom = std::max(s.bottom, int(b->y1));
+        s.first_column = std::min(s.first_column, c);
+        s.last_column = std::max(s.last_column, c);
       }
+    }
   }
-  if (top > bottom) return;
 
-  static uint8_t image[4 + PLOT_ROWS * ROW_BYTES];
+  static uint8_t image[4 + PLOT_ROWS * PLANES * SLICE_PLANE_BYTES];
+  static slice_bits light_rows[PLOT_ROWS], sum_rows[PLOT_ROWS];
+  const colour_planes light = planes_of(LIGHT), sum_colour = planes_of(SUM_COLOR);
   use_screen_layout();
-  ggetimage(a.x0, float(top), a.x1, float(bottom), image);
-  for (const curve_stroke& k : strokes)
-    if (has_pixels(k.pixels)) paint(image, top, k.pixels, k.colour);
-  gputimage(a.x0, float(top), image, 0);
+  for (const plot_slice& s : slices) {
+    if (s.top > s.bottom) continue;
+    const int rows = s.bottom - s.top + 1;
+    std::fill_n(light_rows, rows, 0);
+    std::fill_n(sum_rows, rows, 0);
+    for (int c = s.first_column; c <= s.last_column; ++c) {
+      if (has_pixels(exact[c])) mark(light_rows, s, exact[c]);
+      if (has_pixels(sum[c])) mark(sum_rows, s, sum[c]);
+    }
+    ggetimage(float(s.x0), float(s.top), float(s.x1), float(s.bottom), image);
+    // The sum is drawn after the exact curve: where both are, it shows.
+    const int plane_bytes = (s.x1 - s.x0 + 8) / 8;
+    uint8_t* row = image + 4;
+    for (int y = 0; y < rows; ++y, row += PLANES * plane_bytes) {
+      const slice_bits on_sum = sum_rows[y], on_light = light_rows[y] & ~on_sum;
+      if ((on_sum | on_light) == 0) continue;
+      for (int p = 0; p < PLANES; ++p) {
+        uint8_t* plane = row + p * plane_bytes;
+        const slice_bits v = load_bits(plane, plane_bytes);
+        store_bits(
+            plane, plane_bytes,
+            (v & ~(on_sum | on_light)) | (on_light & light.on[p]) | (on_sum & sum_colour.on[p]));
+      }
+    }
+    gputimage(float(s.x0), float(s.top), image, 0);
+  }
   enter_plot();
 
   // The pen and the line settings as the last stroke would leave them.
