@@ -281,3 +281,23 @@ TEST_F(explorer_drawing, the_phasor_chain_stays_wide_far_out_in_the_pattern) {
 }
 
 }  // namespace
+
+// A picture whose rows repeat is packed from its first period of rows; the
+// rows below must come out as those above, black groups and the last, part
+// filled group included, at a box that starts inside a byte.
+TEST_F(explorer_drawing, a_pixel_picture_repeats_its_period_of_rows_down_the_box) {
+  stage_explorer();
+  use_screen_layout();
+  constexpr int WIDTH = 21, HEIGHT = 7, PERIOD = 3;
+  const screen_box box = {101, 50, int16_t(101 + WIDTH - 1), int16_t(50 + HEIGHT - 1)};
+  uint8_t pixels[PERIOD][WIDTH] = {};
+  for (int y = 0; y < PERIOD; ++y)
+    for (int x = 0; x < WIDTH; ++x)
+      if (x >= 8 && x < 16 ? y == 1 : (x + y) % 3 == 0)
+        pixels[y][x] = uint8_t(1 + (x + 5 * y) % 15);
+  static uint8_t image[4 + HEIGHT * 4 * ((WIDTH + 7) / 8)];
+  put_pixel_picture(box, &pixels[0][0], PERIOD, image);
+  for (int y = 0; y < HEIGHT; ++y)
+    for (int x = 0; x < WIDTH; ++x)
+      EXPECT_EQ(px(box.x0 + x, box.y0 + y), pixels[y % PERIOD][x]) << x << "," << y;
+}
