@@ -4,7 +4,8 @@
 # temporary root and there runs the programs, validates the menu entries and
 # the AppStream data, and builds the example lesson page shipped in
 # libtarvelin-dev against that root alone, once with find_package and once
-# with pkg-config, and runs it headless to its end.
+# with pkg-config, and runs it headless to its end; then the code of the
+# lesson authors' guide shipped there, the same two ways (check_guide.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tree=$(pwd)
@@ -80,4 +81,7 @@ cp -r "$example" "$work/example-make"
 PKG_CONFIG_SYSROOT_DIR=$root PKG_CONFIG_PATH=$root/usr/lib/$multiarch/pkgconfig \
   make -C "$work/example-make" -j "${JOBS:-$(nproc)}" all check >/dev/null ||
   fail "the example (pkg-config) failed"
+
+# The guide as the package ships it: its code builds and its program runs.
+"$tree/tools/check_guide.sh" "$root" || fail "the guide's code failed on the packages"
 echo "check_packages: both packages built, checked and used"
