@@ -1,16 +1,30 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <system_error>
 
 #include "explorer.h"
 
 std::string german_number(double value, int decimals) {
   // A value that rounds to zero is shown without its sign.
   if (std::fabs(value) < 0.5 * std::pow(10.0, -decimals)) value = 0;
-  char text[40];
-  std::snprintf(text, sizeof text, "%.*f", decimals, value);
-  std::string s = text;
+  // to_chars with a precision writes what printf's "%.*f" writes (in the C
+  // locale), at a fraction of its cost; the buffer holds any double with
+  // the decimals shown here, and printf is left for anything longer.
+  char text[400];
+  const std::to_chars_result r =
+      std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
+  std::string s;
+  if (r.ec == std::errc()) {
+    s.assign(text, r.ptr);
+  } else {
+    const int length = std::snprintf(nullptr, 0, "%.*f", decimals, value);
+    s.resize(size_t(length) + 1);
+    std::snprintf(s.data(), s.size(), "%.*f", decimals, value);
+    s.pop_back();
+  }
   for (char& c : s)
     if (c == '.') c = ',';
   return s;

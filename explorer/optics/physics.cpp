@@ -82,7 +82,9 @@ void phasor_chain(const slits_geometry& s, int n, double theta, std::complex<dou
       points[p + 1] = points[p] + std::polar(length, source_phase(s, n, j, i, sine));
 }
 
-double side_maximum_u(int m) {
+namespace {
+
+double bisect_side_maximum(int m) {
   // tan u = u where sin u - u cos u = 0; that function changes sign across
   // (m pi, m pi + pi / 2), where tan u runs from 0 to infinity.
   auto f = [](double u) { return std::sin(u) - u * std::cos(u); };
@@ -97,6 +99,19 @@ double side_maximum_u(int m) {
       hi = mid;
   }
   return 0.5 * (lo + hi);
+}
+
+}  // namespace
+
+double side_maximum_u(int m) {
+  // The roots never change, and every redraw's readouts ask for the first
+  // few of them again for each wavelength shown: each is bisected once.
+  constexpr int REMEMBERED = 64;
+  static double remembered[REMEMBERED];  // 0 until found; every root lies beyond pi
+  if (m < 1 || m >= REMEMBERED) return bisect_side_maximum(m);
+  double& u = remembered[m];
+  if (u == 0) u = bisect_side_maximum(m);
+  return u;
 }
 
 namespace {
