@@ -4,15 +4,9 @@
 //
 // Coordinates are 16-bit pixels relative to the current viewport's top-left
 // corner; everything drawn is clipped to the viewport. Colours are palette
-// indices 0..15 with the standard EGA default palette.
-//
-// Sections of the implementation:
-//   adapter_state.cpp   start-up, errors, viewport, attributes, the screen
-//   adapter_lines.cpp   line, lineto, rectangle, drawpoly, putpixel
-//   adapter_arcs.cpp    ellipse
-//   adapter_fills.cpp   bar, bar3d, fillpoly, floodfill, cleardevice
-//   adapter_images.cpp  imagesize, getimage, putimage
-//   adapter_text.cpp    the 8 x 8 font, outtext, justification, sizes
+// indices 0..15 with the standard EGA default palette. Drawing before
+// initgraph (or after closegraph) does nothing; errors are kept for
+// graphresult instead of ending the program.
 #pragma once
 
 #include <cstdint>
@@ -103,55 +97,89 @@ struct viewport_settings {
 // initgraph start without reading a driver file.
 extern const uint8_t adapter_vga_driver[];
 
+// Registers a driver held in memory (adapter_vga_driver); returns its driver
+// number, or an error code below 0 for anything else.
 int16_t registerfardriver(const void* driver);
 
 // --- start-up and errors ----------------------------------------------------
 
+// Enters the graphics mode and opens the display: *driver DETECT (or
+// ADAPTER_DRIVER_VGA) and *mode are set to the VGA's 640 x 480 mode; path is
+// where a driver file would be, unused once one is registered. Failure
+// leaves an error for graphresult.
 void initgraph(int16_t* driver, int16_t* mode, const char* path);
+// Leaves the graphics mode for the text mode and closes the display.
 void closegraph();
+// The settings of a fresh start: the whole screen as viewport, position 0,
+// white solid thin lines in copy mode, a solid white fill, the EGA palette,
+// text left and top justified at size 1.
 void graphdefaults();
 int16_t graphresult();  // pending error code; reading clears it
+// The message of an error code, for the console.
 const char* grapherrormsg(int16_t code);
 
+// The largest x (639) and y (479) of the screen and the largest colour (15).
 int16_t getmaxx();
 int16_t getmaxy();
 int16_t getmaxcolor();
+// The pixels' aspect as xasp : yasp (equal: square pixels).
 void getaspectratio(int16_t* xasp, int16_t* yasp);
 
 // --- viewport and position ---------------------------------------------------
 
+// The viewport in absolute screen pixels, inclusive; clip non-zero clips
+// drawing to it. An illegal one leaves an error and changes nothing. The
+// position goes to its corner.
 void setviewport(int16_t left, int16_t top, int16_t right, int16_t bottom, int16_t clip);
 void getviewsettings(viewport_settings* settings);
+// Clears the whole screen to colour 0 and moves the position to (0, 0).
 void cleardevice();
+// The current position, relative to the viewport.
 void moveto(int16_t x, int16_t y);
 int16_t getx();
 int16_t gety();
 
 // --- attributes ---------------------------------------------------------------
 
+// The drawing colour of lines, arcs and text, 0..15.
 void setcolor(int16_t color);
 int16_t getcolor();
+// style ADAPTER_LINE_*; pattern the 16 pixels of ADAPTER_LINE_USER, bit 15
+// first; thickness ADAPTER_THIN or ADAPTER_THICK.
 void setlinestyle(int16_t style, uint16_t pattern, int16_t thickness);
 void getlinesettings(line_settings* settings);
+// ADAPTER_COPY or ADAPTER_XOR for lines and rectangles (anything else copies).
 void setwritemode(int16_t mode);
+// A fill pattern ADAPTER_FILL_* (12 the user pattern last set) and colour.
 void setfillstyle(int16_t pattern, int16_t color);
+// The user pattern: 8 bytes, one a row, bit 7 leftmost; set bits in color,
+// clear bits black.
 void setfillpattern(const uint8_t* pattern, int16_t color);
 void getfillsettings(fill_settings* settings);
-void getfillpattern(uint8_t* pattern);
+void getfillpattern(uint8_t* pattern);  // the 8 bytes of the user pattern
 
 // --- lines and points ---------------------------------------------------------
 
+// Coordinates relative to the viewport. Lines in the colour, style and
+// write mode set; line leaves the position, lineto moves it to (x, y).
 void line(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
 void lineto(int16_t x, int16_t y);
 void rectangle(int16_t left, int16_t top, int16_t right, int16_t bottom);
 void drawpoly(int16_t count, const int16_t* points);  // count (x, y) pairs
 void putpixel(int16_t x, int16_t y, int16_t color);
-uint16_t getpixel(int16_t x, int16_t y);
+uint16_t getpixel(int16_t x, int16_t y);  // the colour there; 0 outside the screen
+// An elliptic arc about (x, y) from start_angle to end_angle, degrees
+// counter-clockwise from +x, with radii in pixels, in the colour and
+// thickness set.
 void ellipse(int16_t x, int16_t y, int16_t start_angle, int16_t end_angle, int16_t xradius,
              int16_t yradius);
 
 // --- areas --------------------------------------------------------------------
 
+// Filled in the fill setting: a polygon of count (x, y) pairs, outlined in
+// the line settings too; a rectangle without outline; bar with an outline
+// and a side depth pixels deep up and to the right (top_flag: its top too);
+// the area around (x, y) out to the colour border.
 void fillpoly(int16_t count, const int16_t* points);
 void bar(int16_t left, int16_t top, int16_t right, int16_t bottom);
 void bar3d(int16_t left, int16_t top, int16_t right, int16_t bottom, int16_t depth,
@@ -160,17 +188,29 @@ void floodfill(int16_t x, int16_t y, int16_t border);
 
 // --- images -------------------------------------------------------------------
 
+// Saved rectangles: two words (width - 1, height - 1), then each row as four
+// bit planes. imagesize gives the bytes, 0xFFFF when more than 65534;
+// getimage copies the rectangle into buffer; putimage puts it at (left,
+// top), clipped, by op: ADAPTER_COPY, ADAPTER_XOR, ADAPTER_PUT_OR,
+// ADAPTER_PUT_AND or ADAPTER_PUT_NOT (the image inverted).
 uint16_t imagesize(int16_t left, int16_t top, int16_t right, int16_t bottom);
 void getimage(int16_t left, int16_t top, int16_t right, int16_t bottom, void* buffer);
 void putimage(int16_t left, int16_t top, const void* buffer, int16_t op);
 
 // --- text ---------------------------------------------------------------------
 
+// Code page 437 text, zero-terminated, in the colour set: outtext at the
+// position (which moves past left-justified horizontal text), outtextxy at
+// (x, y) leaving the position.
 void outtext(const char* text);
 void outtextxy(int16_t x, int16_t y, const char* text);
+// The text's height and width in pixels at the size set.
 int16_t textheight(const char* text);
 int16_t textwidth(const char* text);
+// font ADAPTER_FONT_BITMAP; direction ADAPTER_HORIZ_DIR or ADAPTER_VERT_DIR;
+// charsize the glyphs' magnification (1 is 8 x 8 pixels), 0 the user size.
 void settextstyle(int16_t font, int16_t direction, int16_t charsize);
+// Where text stands against its point: ADAPTER_*_TEXT each way.
 void settextjustify(int16_t horiz, int16_t vert);
 void gettextsettings(text_settings* settings);
 // Selects the user size (charsize 0, as settextstyle with size 0 does) and

@@ -77,6 +77,8 @@ void rt_closed_pipe_fails_writes();
 
 // --- time -----------------------------------------------------------------------
 
+// Waits ms milliseconds of the time source, delivering what falls due
+// meanwhile: a safe point.
 void rt_delay_ms(uint16_t ms);
 
 // --- keyboard ---------------------------------------------------------------------

@@ -41,7 +41,10 @@ void gif_frame(const uint8_t* screen, const display_rect* changed, int count, ui
 // when anything could not be written. A second call does nothing.
 bool gif_end(uint64_t t_ns);
 
+// Whether a GIF is being written (between gif_begin and gif_end).
 bool gif_is_open();
+// Why writing the GIF failed, as text (the error's message); "" before any
+// failure.
 const char* gif_error();
 
 }  // namespace pc

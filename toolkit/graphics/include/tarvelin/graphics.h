@@ -7,16 +7,12 @@
 // ginit is a fatal error) and the drawing guard (every drawing call freezes
 // button drawing and hides the mouse pointer while it runs).
 //
-// Where things are:
-//   state.cpp     gstate, ginit, gend, _ginit_check, the fatal error
-//   (the guard is inline below)
-//   message.cpp   _gmessage
-//   viewport.cpp  viewports, windows and the world/device conversions
-//   lines.cpp     gmove, gdraw with shading, grect and the line attributes
-//   fills.cpp     fill attributes, bars, flood fill, clearing
-//   text.cpp      gtext, gtextxy, justification and size
-//   arcs.cpp      garc
-//   images.cpp    gimagesize, ggetimage, gputimage
+// A fatal error (a misuse: a call before ginit, an illegal viewport, an
+// image outside the viewport) writes the toolkit's message to the console
+// and ends the program with status 255. World coordinates are floats in the
+// units of the window; pixels are 16-bit; colours are palette indices 0..15.
+// Calls whose names begin with an underscore are the toolkit's own helpers,
+// declared here for the layers above it.
 #pragma once
 
 #include <array>
@@ -103,13 +99,30 @@ constexpr int16_t GFLAG_BUTTONS = 4;
 
 // --- state, start-up and shutdown ---------------------------------------------
 
+// Starts the toolkit. path: the directory of the adapter's driver file, ""
+// when the driver is registered (pc::registerfardriver). tag must begin with
+// TARVELIN_VERSION_TAG (checked at the first call; else fatal). start_graphics
+// non-zero enters the 640 x 480 graphics mode; 0 only resets the toolkit's
+// settings on a screen already up. An adapter error is fatal. Afterwards: the
+// screen cleared, the largest viewport square on the glass at the right-hand
+// edge with the window 0..1 x 0..1, thin solid copy-mode lines, a solid black
+// fill, text at size 1 justified left and bottom. Returns the console's
+// direct-video switch (pc::rt_directvideo) as it found it; gend restores it.
 int16_t ginit(const char* path, const char* tag, int16_t start_graphics);
+// Leaves the graphics mode for the video mode found at the first ginit; the
+// toolkit is uninitialised again (the next call must be ginit).
 void gend();
+// Fatal before ginit; otherwise writes a pending adapter error's message, if
+// any, and returns its code (0 none).
 int16_t _ginit_check();
+// Writes text to the console (the error stream), in text and graphics mode.
 void _gmessage(const char* text);
 [[noreturn]] void _gfatal(const char* message);  // _gmessage, then exit status 255
+// The screen's size in pixels: 640 and 480.
 int16_t gscreenwidth();
 int16_t gscreenheight();
+// Clears the whole screen to colour 0 (black), whatever the viewport; the
+// current point stays.
 void gclearscreen();
 
 // Runs the init check when gstate.flags is 0 (the start of every operation).
@@ -144,29 +157,62 @@ inline void _gguard_close() {
 
 // --- viewports and world coordinates -------------------------------------------
 
+// The viewport: absolute screen pixels, inclusive; drawing is clipped to it.
+// Fatal unless 0 <= left < right < 640 and 0 <= top < bottom < 480. The
+// window changes with it so that every world point keeps its pixel; call
+// gwindow afterwards for a window of its own.
 void gviewport(int16_t left, int16_t top, int16_t right, int16_t bottom);
+// The largest 4:3 viewport from the top-left corner (the whole 640 x 480
+// screen) with the window 0..4/3 x 0..1.
 void gviewport43();
+// The world coordinates of the viewport's left and right edge pixels and of
+// its bottom and top ones: y runs upwards when ymin < ymax. The two of an
+// axis must differ.
 void gwindow(float xmin, float xmax, float ymin, float ymax);
+// The world distance of n pixels to the right (gdx) and downwards (gdy;
+// negative in a window with y upwards).
 float gdx(int16_t n);
 float gdy(int16_t n);
+// World to pixels relative to the viewport's top-left corner, halves rounded
+// away from zero.
 int16_t _gdevx(float x);
 int16_t _gdevy(float y);
+// Pixels relative to the viewport's top-left corner to world coordinates.
 double _gworldx(int16_t px);
 double _gworldy(int16_t py);
 // A world x distance in whole pixels, truncated towards zero (depths, radii).
 int16_t _gxpixels(float distance);
+// The current point after text moved the adapter's position: its world x
+// (y), updated only when it no longer names the adapter's pixel.
 float _gsync_x();
 float _gsync_y();
 
 // --- lines, shading and attributes --------------------------------------------
 
+// Moves the current point to (x, y), world coordinates, drawing nothing.
 void gmove(float x, float y);
+// A line from the current point to (x, y), which becomes the current point,
+// in the line colour, thickness, pattern and write mode; with shading on, the
+// area between the line and the shading's line or point is filled first in
+// the fill colour.
 void gdraw(float x, float y);
+// The outline of the rectangle with corners (x1, y1) and (x2, y2); the
+// current point stays.
 void grect(float x1, float y1, float x2, float y2);
+// The attributes below each return their previous value, for a restore.
+// The colour of lines, arcs and text, 0..15.
 int16_t gcolor(int16_t c);
+// Non-zero: lines 3 pixels thick; 0: 1 pixel.
 int16_t gthick(int16_t t);
+// The line pattern: 16 bits repeated along a line, bit 15 first, a set bit
+// drawn; -1 solid.
 int16_t glinestyle(int16_t p);
+// Non-zero: lines are XOR-ed into the screen (drawing one twice removes it);
+// 0: copied. Returns the previous mode, 0 or 1.
 int16_t gxor(int16_t f);
+// Shading for the gdraw lines that follow: the area between each line and
+// the vertical line at world x (gshadex), the horizontal line at world y
+// (gshadey) or the point (x, y) (gshadepoint); gshadeoff ends it.
 void gshadex(float x);
 void gshadey(float y);
 void gshadepoint(float x, float y);
@@ -174,27 +220,59 @@ void gshadeoff();
 
 // --- areas and fills ---------------------------------------------------------------
 
+// The fill colour, 0..15; returns the previous one.
 int16_t gfillcolor(int16_t c);
+// A fill pattern from now on: 8 bytes, one a row from the top, bit 7 the
+// leftmost pixel; set bits in the fill colour, clear ones black. It repeats
+// every 8 screen pixels. There is no call back to solid fills.
 void gfillpattern(const uint8_t* pattern);
+// The rectangle with corners (x1, y1) and (x2, y2) filled, without outline.
 void gbar(float x1, float y1, float x2, float y2);
+// gbar with an outline in the line colour and a side depth world x units
+// deep receding up and to the right; top non-zero draws its top as well.
 void gbar3d(float x1, float y1, float x2, float y2, float depth, int16_t top);
+// Fills from (x, y) out to the pixels of colour border.
 void gfloodfill(float x, float y, int16_t border);
+// The whole viewport in colour c, solid; the fill settings stay.
 void gclear(int16_t c);
 
 // --- text ----------------------------------------------------------------------------
 
+// Text in the 8 x 8 font (code page 437 bytes, zero-terminated) at the
+// current point, as justified; left-justified text moves the current point
+// past it.
 void gtext(const char* text);
+// gmove(x, y), then gtext(text).
 void gtextxy(float x, float y, const char* text);
+// Where text stands against the current point: horizontal 0 left of it
+// starting there, 1 centred, 2 ending there; vertical 0 its bottom there,
+// 1 centred, 2 its top there.
 void gtextjustify(int16_t horizontal, int16_t vertical);
+// The text size: each font pixel a block of mulx / divx screen pixels along
+// the text and muly / divy across it, rounded down, at least 1; (1, 1, 1, 1)
+// is 8 x 8 pixels a character.
 void gtextsize(int32_t mulx, int32_t divx, int32_t muly, int32_t divy);
 
 // --- arcs ----------------------------------------------------------------------------
 
+// A circular arc about (x, y) in the line colour from start to end, whole
+// degrees counter-clockwise from +x (an end below start runs through 0); the
+// radius in world x units, round on the screen whatever the window.
 void garc(float x, float y, int16_t start, int16_t end, float radius);
 
 // --- screen images ------------------------------------------------------------------
 
+// The bytes ggetimage writes for the rectangle with corners (x1, y1) and
+// (x2, y2). Fatal when it reaches outside the viewport or would need more
+// than 65534 bytes.
 uint16_t gimagesize(float x1, float y1, float x2, float y2);
+// Copies that rectangle of the screen into buffer (gimagesize bytes; fatal
+// when null), with its width and height.
 void ggetimage(float x1, float y1, float x2, float y2, void* buffer);
+// Puts an image from ggetimage back with its top-left corner at (x, y),
+// combining each pixel by op: 0 copy, 1 XOR, 2 OR, 3 AND, 4 the image's
+// inverse (any other value copies). Fatal when null or when it would reach
+// outside the viewport.
 void gputimage(float x, float y, const void* image, int16_t op);
+// The image's bytes themselves: every image is a buffer in memory.
 const void* _gimage_loadoverlay(const void* image);
