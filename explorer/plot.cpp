@@ -159,11 +159,10 @@ screen_box stroke_pixels(int x, int y_a, int y_b, bool thick) {
 
 bool has_pixels(const screen_box& b) { return b.x0 <= b.x1 && b.y0 <= b.y1; }
 
-// A slice's columns and rows in absolute pixels and the columns whose
-// strokes reach into it.
+// A slice's columns in absolute pixels and the rows its strokes reach,
+// top > bottom while none does.
 struct plot_slice {
   int x0, x1, top, bottom;
-  int first_column, last_column;
 };
 
 // A slice's row of pixels as a word laid out as the image's plane bytes are
@@ -177,12 +176,24 @@ slice_bits bits_of_columns(int lo, int hi) {
   return __builtin_bswap64(leftmost_high);
 }
 
-// Marks what of b lies in the slice, row by row from the slice's top.
-void mark(slice_bits* rows, const plot_slice& s, const screen_box& b) {
-  const int lo = std::max(int(b.x0), s.x0) - s.x0, hi = std::min(int(b.x1), s.x1) - s.x0;
-  if (lo > hi) return;
-  const slice_bits bits = bits_of_columns(lo, hi);
-  for (int y = b.y0; y <= b.y1; ++y) rows[y - s.top] |= bits;
+// The rows of one colour's strokes in each slice, by the plot's row (0 its
+// top). Only the rows between a slice's top and bottom are ever set, and
+// they are cleared again once painted, so every redraw starts from zeros.
+using slice_rows = slice_bits[SLICES][PLOT_ROWS];
+
+// Marks b in the rows of the slices it reaches (a stroke spans at most
+// three columns, so one or two of them) and widens their rows to it.
+void mark(slice_rows& rows, plot_slice* slices, const screen_box& b) {
+  if (!has_pixels(b)) return;
+  const screen_box a = PLOT_AREA;
+  for (int k = (b.x0 - a.x0) / SLICE_COLUMNS; k <= (b.x1 - a.x0) / SLICE_COLUMNS; ++k) {
+    plot_slice& s = slices[k];
+    const int lo = std::max(int(b.x0), s.x0) - s.x0, hi = std::min(int(b.x1), s.x1) - s.x0;
+    const slice_bits bits = bits_of_columns(lo, hi);
+    for (int y = b.y0; y <= b.y1; ++y) rows[k][y - a.y0] |= bits;
+    s.top = std::min(s.top, int(b.y0));
+    s.bottom = std::max(s.bottom, int(b.y1));
+  }
 }
 
 // A colour's bits in each plane, all set where the colour has the plane's bit.
@@ -212,56 +223,82 @@ void store_bits(uint8_t* plane, int bytes, slice_bits v) {
     std::memcpy(plane, &v, size_t(bytes));
 }
 
+// The plot's columns on the device, as _gdevx gives them in the plot's
+// window. That window changes only with the angle range, so they are
+// converted once a range instead of every redraw.
+const int16_t* device_columns() {
+  static int16_t x[COLUMNS];
+  static double converted_half = 0;  // no range is 0 degrees wide
+  if (plot_half_degrees() != converted_half) {
+    for (int c = 0; c < COLUMNS; ++c) x[c] = _gdevx(column_x(c));
+    converted_half = plot_half_degrees();
+  }
+  return x;
+}
+
+// A curve's rows by _gdevy in the plot's window. Neighbouring columns share
+// their edge sample, so a column's lowest or highest value is often one of
+// the column before's: those are taken from it instead of being converted
+// again.
+struct curve_rows {
+  float value[2] = {NAN, NAN};  // the column before's lowest and highest, never equal at first
+  int row[2] = {0, 0};
+
+  int of(float v) const {
+    if (v == value[0]) return row[0];
+    if (v == value[1]) return row[1];
+    return PLOT_AREA.y0 + _gdevy(v);
+  }
+  // The rows of lo and hi, kept for the next column.
+  void take(double lo, double hi, int* lo_row, int* hi_row) {
+    const float l = float(lo), h = float(hi);
+    *lo_row = of(l);
+    *hi_row = of(h);
+    value[0] = l;
+    value[1] = h;
+    row[0] = *lo_row;
+    row[1] = *hi_row;
+  }
+};
+
 // In the plot's window: the rows come from the toolkit's own conversions of
 // the values gmove and gdraw would be given, the exact curve thick in the
 // light's colour first, the sum thin on top of it.
 void draw_columns() {
-  static screen_box exact[COLUMNS], sum[COLUMNS];
   const screen_box a = PLOT_AREA;
   plot_slice slices[SLICES];
   for (int k = 0; k < SLICES; ++k) {
     const int x0 = a.x0 + k * SLICE_COLUMNS;
-    slices[k] = {x0, std::min(x0 + SLICE_COLUMNS - 1, int(a.x1)), a.y1 + 1, a.y0 - 1, COLUMNS, -1};
+    slices[k] = {x0, std::min(x0 + SLICE_COLUMNS - 1, int(a.x1)), a.y1 + 1, a.y0 - 1};
   }
+  static slice_rows light_rows, sum_rows;
+  const int16_t* device_x = device_columns();
+  curve_rows exact_rows, sum_rows_of;
   for (int c = 0; c < COLUMNS; ++c) {
     const column_range& r = columns[c];
-    const int x = a.x0 + _gdevx(column_x(c));
-    const int exact_lo = a.y0 + _gdevy(float(r.exact_lo)),
-              exact_hi = a.y0 + _gdevy(float(r.exact_hi));
-    const int sum_lo = a.y0 + _gdevy(float(r.sum_lo)), sum_hi = a.y0 + _gdevy(float(r.sum_hi));
-    exact[c] = stroke_pixels(x, exact_lo, exact_hi, true);
-    sum[c] = stroke_pixels(x, sum_lo, sum_hi, false);
-    for (const screen_box* b : {&exact[c], &sum[c]}) {
-      if (!has_pixels(*b)) continue;
-      for (int k = (b->x0 - a.x0) / SLICE_COLUMNS; k <= (b->x1 - a.x0) / SLICE_COLUMNS; ++k) {
-        plot_slice& s = slices[k];
-        s.top = std::min(s.top, int(b->y0));
-        s.bottom = std::max(s.bottom, int(b->y1));
-        s.first_column = std::min(s.first_column, c);
-        s.last_column = std::max(s.last_column, c);
-      }
-    }
+    const int x = a.x0 + device_x[c];
+    int exact_lo, exact_hi, sum_lo, sum_hi;
+    exact_rows.take(r.exact_lo, r.exact_hi, &exact_lo, &exact_hi);
+    sum_rows_of.take(r.sum_lo, r.sum_hi, &sum_lo, &sum_hi);
+    mark(light_rows, slices, stroke_pixels(x, exact_lo, exact_hi, true));
+    mark(sum_rows, slices, stroke_pixels(x, sum_lo, sum_hi, false));
   }
 
   static uint8_t image[4 + PLOT_ROWS * PLANES * SLICE_PLANE_BYTES];
-  static slice_bits light_rows[PLOT_ROWS], sum_rows[PLOT_ROWS];
   const colour_planes light = planes_of(LIGHT), sum_colour = planes_of(SUM_COLOR);
   use_screen_layout();
-  for (const plot_slice& s : slices) {
+  for (int k = 0; k < SLICES; ++k) {
+    const plot_slice& s = slices[k];
     if (s.top > s.bottom) continue;
     const int rows = s.bottom - s.top + 1;
-    std::fill_n(light_rows, rows, 0);
-    std::fill_n(sum_rows, rows, 0);
-    for (int c = s.first_column; c <= s.last_column; ++c) {
-      if (has_pixels(exact[c])) mark(light_rows, s, exact[c]);
-      if (has_pixels(sum[c])) mark(sum_rows, s, sum[c]);
-    }
+    slice_bits* const light_row = light_rows[k] + (s.top - a.y0);
+    slice_bits* const sum_row = sum_rows[k] + (s.top - a.y0);
     ggetimage(float(s.x0), float(s.top), float(s.x1), float(s.bottom), image);
     // The sum is drawn after the exact curve: where both are, it shows.
     const int plane_bytes = (s.x1 - s.x0 + 8) / 8;
     uint8_t* row = image + 4;
     for (int y = 0; y < rows; ++y, row += PLANES * plane_bytes) {
-      const slice_bits on_sum = sum_rows[y], on_light = light_rows[y] & ~on_sum;
+      const slice_bits on_sum = sum_row[y], on_light = light_row[y] & ~on_sum;
       if ((on_sum | on_light) == 0) continue;
       for (int p = 0; p < PLANES; ++p) {
         uint8_t* plane = row + p * plane_bytes;
@@ -272,6 +309,8 @@ void draw_columns() {
       }
     }
     gputimage(float(s.x0), float(s.top), image, 0);
+    std::fill_n(light_row, rows, 0);
+    std::fill_n(sum_row, rows, 0);
   }
   enter_plot();
 
