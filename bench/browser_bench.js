@@ -248,7 +248,9 @@ async function main() {
 
   // The instruments in place before the first load: a reload would leave the
   // first document's renderer running beside the measured one.
-  const context = await browser.newContext({ viewport: { width: 800, height: 700 } });
+  // The German lesson: the press and its face are measured on WEITER. At
+  // 800 x 620 the picture is shown at a whole 1x, as the tests see it.
+  const context = await browser.newContext({ viewport: { width: 800, height: 620 }, locale: 'de-DE' });
   await context.addInitScript(instrument);
   const page = await context.newPage();
   page.setDefaultTimeout(15000);
@@ -344,7 +346,7 @@ async function main() {
   if (status !== undefined) throw new Error(`the lesson ended (status ${status}) before the final wait`);
   await context.close();
 
-  const floorContext = await browser.newContext({ viewport: { width: 800, height: 700 } });
+  const floorContext = await browser.newContext({ viewport: { width: 800, height: 620 }, locale: 'de-DE' });
   const floor = await floorContext.newPage();
   const floorErrors = [];
   floor.on('pageerror', (e) => floorErrors.push(e.message));
@@ -374,7 +376,7 @@ async function main() {
   await explorer.context.close();
 
   // Key to pixels in the explorer at 10 000 sources, the focus on b's row.
-  const grating = await browser.newContext({ viewport: { width: 800, height: 700 } });
+  const grating = await browser.newContext({ viewport: { width: 800, height: 620 }, locale: 'de-DE' });
   await grating.addInitScript(instrument);
   const gratingPage = await grating.newPage();
   gratingPage.setDefaultTimeout(15000);
