@@ -60,11 +60,13 @@ constexpr int IMAGE_BYTES = 4 + HEIGHT * PLANES * PLANE_BYTES;
 
 // The chain in the area's pixels, drawn here and put on the screen as one
 // image: at N K = 10 000 phasors a stroke each through the toolkit would
-// take several milliseconds.
-uint8_t chain_pixels[HEIGHT][WIDTH];
+// take several milliseconds. It is of one colour on black, so a pixel is a
+// bit, laid out as an image plane's row (bit 7 of a byte the leftmost
+// pixel): clearing it and making the image's planes of it stay cheap.
+uint8_t chain_bits[HEIGHT][PLANE_BYTES];
 
 void plot_pixel(int x, int y) {
-  if (x >= 0 && x < WIDTH && y >= 0 && y < HEIGHT) chain_pixels[y][x] = uint8_t(LIGHT);
+  if (x >= 0 && x < WIDTH && y >= 0 && y < HEIGHT) chain_bits[y][x / 8] |= uint8_t(0x80 >> (x % 8));
 }
 
 // A line from pixel to pixel, both ends included, as the toolkit steps it.
@@ -89,7 +91,7 @@ void raster_line(int x0, int y0, int x1, int y1) {
 
 // In the chain's window.
 void draw_chain(size_t count) {
-  std::memset(chain_pixels, BLACK, sizeof chain_pixels);
+  std::memset(chain_bits, 0, sizeof chain_bits);
   int last_x = _gdevx(float(chain[0].real())), last_y = _gdevy(float(chain[0].imag()));
   for (size_t i = 1; i <= count; ++i) {
     const int x = _gdevx(float(chain[i].real())), y = _gdevy(float(chain[i].imag()));
@@ -102,9 +104,24 @@ void draw_chain(size_t count) {
 }
 
 // In the window of the area's absolute pixels.
+// The image's planes hold the chain's bits where the light's colour has the
+// plane's bit (plane 0 is colour bit 3), else nothing.
 void put_chain() {
   static uint8_t image[IMAGE_BYTES];
-  put_pixel_picture(PHASOR_AREA, &chain_pixels[0][0], HEIGHT, image);
+  image[0] = uint8_t((WIDTH - 1) & 0xFF);
+  image[1] = uint8_t((WIDTH - 1) >> 8);
+  image[2] = uint8_t((HEIGHT - 1) & 0xFF);
+  image[3] = uint8_t((HEIGHT - 1) >> 8);
+  uint8_t* plane = image + 4;
+  for (int y = 0; y < HEIGHT; ++y) {
+    for (int p = 0; p < PLANES; ++p, plane += PLANE_BYTES) {
+      if ((LIGHT >> (PLANES - 1 - p)) & 1)
+        std::memcpy(plane, chain_bits[y], PLANE_BYTES);
+      else
+        std::memset(plane, 0, PLANE_BYTES);
+    }
+  }
+  gputimage(PHASOR_AREA.x0, PHASOR_AREA.y0, image, 0);
 }
 
 }  // namespace
