@@ -64,9 +64,9 @@ curve_setup curve_setup_now() {
 // shares add up to 1, so both curves are 1 at 0 degrees.
 curve_values values_at(double sine, const curve_setup& s) {
   if (!s.white) {
-    const double u = PI * s.b * sine;
+    const double u = PI * s.b * sine, sin_u = std::sin(u);
     const double array = s.k > 1 ? array_factor(PI * s.g * sine, s.k) : 1.0;
-    return {slit_intensity(u) * array, sources_intensity(u, s.n) * array};
+    return {slit_intensity(u, sin_u) * array, sources_intensity(u, s.n, sin_u) * array};
   }
   double exact[WHITE_SAMPLES], sums[WHITE_SAMPLES];
   white_intensities(sine, exact, sums);
@@ -96,12 +96,20 @@ void sample_columns() {
   // The columns' edges lie in pairs about 0 degrees, e and COLUMNS - e, at
   // exactly opposite angles; sin is odd and the curves are even in the sine
   // (every step of them is), so each pair is taken once.
+  // The edges' sines depend on the angle range alone: they are taken again
+  // only when it changes.
   static double edge_sine[COLUMNS + 1];
+  static double sines_half = 0;  // no range is 0 degrees wide
+  if (plot_half_degrees() != sines_half) {
+    for (int e = HALF_COLUMNS + 1; e <= COLUMNS; ++e) {
+      edge_sine[e] = std::sin(column_offset_degrees(e - HALF_COLUMNS - 0.5) * to_radians);
+      edge_sine[COLUMNS - e] = -edge_sine[e];
+    }
+    sines_half = plot_half_degrees();
+  }
   static curve_values edge[COLUMNS + 1];
   for (int e = HALF_COLUMNS + 1; e <= COLUMNS; ++e) {
-    edge_sine[e] = std::sin(column_offset_degrees(e - HALF_COLUMNS - 0.5) * to_radians);
     edge[e] = values_at(edge_sine[e], setup);
-    edge_sine[COLUMNS - e] = -edge_sine[e];
     edge[COLUMNS - e] = edge[e];
   }
   const bool peaks = !setup.white && setup.k > 1;

@@ -10,9 +10,11 @@ double slit_u(double b_lambdas, double theta) { return PI * b_lambdas * std::sin
 
 double spacing_v(double g_lambdas, double theta) { return PI * g_lambdas * std::sin(theta); }
 
-double slit_intensity(double u) {
+double slit_intensity(double u) { return slit_intensity(u, std::sin(u)); }
+
+double slit_intensity(double u, double sin_u) {
   if (u == 0) return 1.0;
-  const double s = std::sin(u) / u;
+  const double s = sin_u / u;
   return s * s;
 }
 
@@ -23,7 +25,12 @@ namespace {
 // nearest multiple of pi (the signs vanish in the square): near such a
 // multiple both are tiny, and reducing them apart would leave the quotient
 // with the rounding of n a and a, not of d.
-double equal_wavelets(double a, int n) {
+//
+// sin x may be known already for one x (known_x, known_sin): where n d is
+// that x, its sine is not taken again. The curves sample the slit's
+// u = N a, and n d is u exactly wherever no multiple of pi is taken off
+// and u / N times N rounds back to u, most of the samples.
+double equal_wavelets(double a, int n, double known_x, double known_sin) {
   const double d = a - std::round(a / PI) * PI;
   // sin(n d) / (n sin d) = 1 - (n^2 - 1) d^2 / 6 + O(d^4) where the quotient
   // would divide zero by zero.
@@ -31,9 +38,13 @@ double equal_wavelets(double a, int n) {
     const double q = 1.0 - (double(n) * n - 1.0) * d * d / 6.0;
     return q * q;
   }
-  const double q = std::sin(n * d) / (n * std::sin(d));
+  const double nd = n * d;
+  const double q = (nd == known_x ? known_sin : std::sin(nd)) / (n * std::sin(d));
   return q * q;
 }
+
+// Nothing known: NaN equals no argument.
+double equal_wavelets(double a, int n) { return equal_wavelets(a, n, NAN, 0); }
 
 }  // namespace
 
@@ -45,6 +56,10 @@ double exact_intensity(const slits_geometry& s, double theta) {
 }
 
 double sources_intensity(double u, int n) { return equal_wavelets(u / n, n); }
+
+double sources_intensity(double u, int n, double sin_u) {
+  return equal_wavelets(u / n, n, u, sin_u);
+}
 
 double arrangement_sources_intensity(const slits_geometry& s, int n, double theta) {
   const double sine = std::sin(theta);

@@ -25,6 +25,8 @@ double spacing_v(double g_lambdas, double theta);
 
 // One slit, exact: (sin u / u)^2; 1 at u = 0.
 double slit_intensity(double u);
+// The same with sin u given, for a caller that needs it twice.
+double slit_intensity(double u, double sin_u);
 
 // K slits' interference: (sin K v / (K sin v))^2; 1 where sin v = 0.
 double array_factor(double v, int k);
@@ -35,6 +37,9 @@ double exact_intensity(const slits_geometry& s, double theta);
 // N sources in one slit: (sin(N a) / (N sin a))^2 with a = u / N; 1 where
 // sin a = 0, where every wavelet arrives in phase again.
 double sources_intensity(double u, int n);
+// The same, bit for bit, with sin u given: the sine of N a is the one of u
+// wherever N a is u again, and then it is not taken a second time.
+double sources_intensity(double u, int n, double sin_u);
 
 // The N K sources of the arrangement, summed in closed form:
 // sources_intensity(u, N) array_factor(v, K).
