@@ -90,6 +90,25 @@ explorer_settings grating_of(int32_t b_nm, int32_t g_nm, int16_t k) {
   return s;
 }
 
+// What the redraw keeps from one to the next for an angle range (the
+// columns' device x, the edges' sines) follows a change of the range: the
+// slit's first minimum stays on its column through every change.
+TEST_F(explorer_drawing, the_first_minimum_stays_on_its_column_through_changes_of_range) {
+  stage_explorer();
+  explorer_settings s = slit_of(4000);  // the first minimum at 7.9 degrees
+  double theta = 0;
+  ASSERT_TRUE(minimum_angle(4000 / 550.0, 1, &theta));
+  for (const int16_t range : {0, 1, 2, 1, 0}) {
+    SCOPED_TRACE(PLOT_RANGES[range].half_degrees);
+    s.range_choice = range;
+    show(s);
+    const int x = plot_column(degrees(theta));
+    EXPECT_GE(curve_top(x), PLOT_ZERO_ROW - 2) << crop(x, PLOT_ZERO_ROW);
+    EXPECT_LT(curve_top(x - 12), curve_top(x));
+    EXPECT_LT(curve_top(x + 12), curve_top(x));
+  }
+}
+
 TEST_F(explorer_drawing, the_peak_stands_on_the_centre_column_at_full_height) {
   stage_explorer();
   show(slit_of(2000));
