@@ -145,19 +145,19 @@ else()
   message(STATUS "scdoc not found: the manual pages are left out")
 endif()
 
-# The icons: each program draws its own on the headless display, and our
-# own code crops and reduces a square of that screen.
-add_library(icon_scale STATIC tools/icon/icon_scale.cpp)
-target_link_libraries(icon_scale PUBLIC platform)
+# The icons: drawn from each program's design in tools/icon, with a grid of
+# its own for the small sizes so that they stay sharp, and as SVG.
+add_library(icon_scale STATIC tools/icon/icon_scale.cpp tools/icon/icon_designs.cpp)
 target_include_directories(icon_scale PUBLIC ${CMAKE_SOURCE_DIR}/tools/icon)
 add_executable(program_icon tools/icon/program_icon.cpp)
-target_link_libraries(program_icon PRIVATE lesson explorer pictures icon_scale)
+target_link_libraries(program_icon PRIVATE pictures icon_scale)
 if(BEUGUNG_HAVE_TESTS)
   add_executable(icon_tests tests/tools/icon_scale_test.cpp)
-  target_link_libraries(icon_tests PRIVATE icon_scale graphics GTest::gtest_main)
+  target_link_libraries(icon_tests PRIVATE icon_scale GTest::gtest_main)
   gtest_discover_tests(icon_tests DISCOVERY_MODE PRE_TEST)
 endif()
-set(icon_sizes 48 128 256)
+set(icon_sizes 16 24 32 48 128 256)
+set(icon_dirs ${CMAKE_BINARY_DIR}/icons/scalable)
 foreach(size ${icon_sizes})
   list(APPEND icon_dirs ${CMAKE_BINARY_DIR}/icons/${size})
 endforeach()
@@ -176,11 +176,15 @@ foreach(program ${desktop_programs})
             DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
             COMPONENT programs)
   endforeach()
+  set(svg ${CMAKE_BINARY_DIR}/icons/scalable/${command}.svg)
+  list(APPEND files ${svg})
+  install(FILES ${svg} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
+          COMPONENT programs)
   add_custom_command(OUTPUT ${files}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${icon_dirs}
-    COMMAND program_icon ${icon_program} ${CMAKE_BINARY_DIR}/icons ${icon_sizes}
+    COMMAND program_icon ${icon_program} ${CMAKE_BINARY_DIR}/icons ${icon_sizes} scalable
     DEPENDS program_icon
-    COMMENT "Drawing the icons of ${command} from its own screen")
+    COMMENT "Drawing the icons of ${command}")
   list(APPEND icon_files ${files})
   install(FILES packaging/${desktop_id}.desktop
           DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT programs)

@@ -9,7 +9,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tree=$(pwd)
-tools/ensure_packages.sh lintian desktop-file-utils appstream
+tools/ensure_packages.sh lintian desktop-file-utils appstream libxml2-utils
 mapfile -t debs < <(./package.sh)
 programs_deb=$(printf '%s\n' "${debs[@]}" | grep '/beugung_[^/]*\.deb$')
 dev_deb=$(printf '%s\n' "${debs[@]}" | grep '/libtarvelin-dev_[^/]*\.deb$')
@@ -42,12 +42,24 @@ expected=(usr/bin/beugung-record usr/share/man/man1/beugung-record.1.gz
   "usr/lib/$multiarch/pkgconfig/tarvelin.pc")
 for program in beugung beugung-explorer; do
   expected+=("usr/bin/$program" "usr/share/man/man1/$program.1.gz")
-  for size in 48 128 256; do
+  for size in 16 24 32 48 128 256; do
     expected+=("usr/share/icons/hicolor/${size}x$size/apps/$program.png")
   done
+  expected+=("usr/share/icons/hicolor/scalable/apps/$program.svg")
 done
 for f in "${expected[@]}"; do
   [ -e "$root/$f" ] || fail "$f is missing from the packages"
+done
+# Each icon is a picture of its directory's size, the scalable one an SVG.
+for icon in "$root"/usr/share/icons/hicolor/*x*/apps/*.png; do
+  size=$(basename "$(dirname "$(dirname "$icon")")")
+  read -r width height < <(od -An -tu1 -j16 -N8 "$icon" |
+    awk '{print $1*16777216+$2*65536+$3*256+$4, $5*16777216+$6*65536+$7*256+$8}')
+  [ "${width}x$height" = "$size" ] || fail "$icon is ${width}x$height"
+done
+for icon in "$root"/usr/share/icons/hicolor/scalable/apps/*.svg; do
+  xmllint --noout "$icon" || fail "$icon is not well-formed XML"
+  grep -q '<svg xmlns="http://www.w3.org/2000/svg"' "$icon" || fail "$icon is not an SVG"
 done
 entries=("$root"/usr/share/applications/*.desktop)
 [ ${#entries[@]} -eq 2 ] || fail "${#entries[@]} menu entries instead of two"

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// Draws a program's icons from the program itself: it runs headless on the
-// virtual clock until its screen shows what the icon is to show, and a square
-// of that screen becomes each icon.
-//   program_icon PROGRAM DIRECTORY SIZE...   writes DIRECTORY/SIZE/NAME.png
-// PROGRAM is lesson (NAME beugung) or explorer (NAME beugung-explorer).
+// Draws a program's icons from its design (icon_designs.cpp), the same bytes
+// on every run:
+//   program_icon PROGRAM DIRECTORY SIZE...
+// writes DIRECTORY/SIZE/NAME.png for each size in pixels, and
+// DIRECTORY/scalable/NAME.svg for the size "scalable". PROGRAM is lesson
+// (NAME beugung) or explorer (NAME beugung-explorer).
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -11,60 +12,19 @@
 #include <string>
 #include <vector>
 
-#include <tarvelin/adapter.h>
-#include <tarvelin/display.h>
-#include <tarvelin/headless.h>
 #include <tarvelin/picture_writers.h>
-#include <tarvelin/runtime.h>
 
-#include "explorer.h"
+#include "icon_designs.h"
 #include "icon_scale.h"
-#include "lesson.h"
 
 namespace {
 
-constexpr uint64_t NS_PER_MS = 1000000;
-
-struct icon_source {
-  const char* program;  // as the command line names it
-  const char* name;     // the icon's file name without .png
-  int (*entry)(int argc, const char* const* argv);
-  const char* argument;  // the program's one argument, or null
-  uint64_t moment_ms;    // when the screen shows the picture
-  icon_crop crop;
-};
-
-constexpr icon_source SOURCES[] = {
-    // Scene 4 of the automatic lesson once its curve is complete (the moment
-    // of the README's picture): the last wavefronts, the observation screen
-    // and the curve's middle with its peak on the axis, right of the text
-    // panel and left of the axis label.
-    {"lesson", "beugung", lesson_main, "/a", 77000, {294, 92, 256}},
-    // The explorer as it starts: the central maximum and the first side
-    // maxima of its plot below the legend, and the fringes on its screen.
-    {"explorer", "beugung-explorer", explorer_main, nullptr, 1000, {200, 54, 240}},
-};
-
-struct icon_job {
-  const icon_source* source = nullptr;
-  std::string directory;
-  std::vector<uint32_t> sizes;
-};
-
-icon_job job;
-
-void write_icons(void*) {
-  for (uint32_t size : job.sizes) {
-    const std::vector<uint8_t> rgba = icon_scale(pc::adapter_screen(), job.source->crop, size);
-    const std::string path =
-        job.directory + "/" + std::to_string(size) + "/" + job.source->name + ".png";
-    if (!pc::png_write_rgba(path.c_str(), rgba.data(), size, size)) {
-      std::fprintf(stderr, "program_icon: cannot write %s: %s\n", path.c_str(),
-                   std::strerror(errno));
-      pc::rt_exit(1);
-    }
-  }
-  pc::rt_exit(0);
+bool write_svg(const std::string& path, const icon_design& design) {
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (f == nullptr) return false;
+  const std::string svg = icon_svg(design);
+  const bool written = std::fwrite(svg.data(), 1, svg.size(), f) == svg.size();
+  return std::fclose(f) == 0 && written;
 }
 
 }  // namespace
@@ -74,26 +34,45 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: program_icon PROGRAM DIRECTORY SIZE...\n");
     return 2;
   }
-  for (const icon_source& s : SOURCES)
-    if (std::strcmp(argv[1], s.program) == 0) job.source = &s;
-  if (job.source == nullptr) {
+  const program_icons* icons = nullptr;
+  for (const program_icons& p : PROGRAM_ICONS)
+    if (std::strcmp(argv[1], p.program) == 0) icons = &p;
+  if (icons == nullptr) {
     std::fprintf(stderr, "program_icon: no icon for the program %s\n", argv[1]);
     return 2;
   }
-  job.directory = argv[2];
+  // Every size is read before anything is written.
+  std::vector<uint32_t> sizes;  // 0 for the scalable one
   for (int i = 3; i < argc; ++i) {
+    if (std::strcmp(argv[i], "scalable") == 0) {
+      sizes.push_back(0);
+      continue;
+    }
     char* end = nullptr;
     const unsigned long size = std::strtoul(argv[i], &end, 10);
     if (*end != '\0' || size == 0 || size > 1024) {
       std::fprintf(stderr, "program_icon: not an icon size: %s\n", argv[i]);
       return 2;
     }
-    job.sizes.push_back(uint32_t(size));
+    sizes.push_back(uint32_t(size));
   }
-  pc::platform_use_headless_display();
-  pc::headless_at(job.source->moment_ms * NS_PER_MS, write_icons, nullptr);
-  const char* const args[] = {job.source->name, job.source->argument};
-  job.source->entry(job.source->argument != nullptr ? 2 : 1, args);
-  std::fprintf(stderr, "program_icon: %s ended before its picture was drawn\n", argv[1]);
-  return 1;
+  const std::string directory = argv[2];
+  for (uint32_t size : sizes) {
+    bool written = false;
+    std::string path;
+    if (size == 0) {
+      path = directory + "/scalable/" + icons->name + ".svg";
+      written = write_svg(path, icons->large);
+    } else {
+      path = directory + "/" + std::to_string(size) + "/" + icons->name + ".png";
+      const std::vector<uint8_t> rgba = icon_scale(icon_design_for(*icons, size), size);
+      written = pc::png_write_rgba(path.c_str(), rgba.data(), size, size);
+    }
+    if (!written) {
+      std::fprintf(stderr, "program_icon: cannot write %s: %s\n", path.c_str(),
+                   std::strerror(errno));
+      return 1;
+    }
+  }
+  return 0;
 }
