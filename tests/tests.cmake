@@ -86,3 +86,8 @@ add_test(NAME include_graph_finds_faults
 
 # The package helper's messages, against stand-ins for dpkg, sudo and apt-get.
 add_test(NAME ensure_packages COMMAND bash ${CMAKE_SOURCE_DIR}/tests/tools/ensure_packages_test.sh)
+
+# Every example of the manual pages, run headless in the recorder.
+add_test(NAME man_examples
+         COMMAND bash ${CMAKE_SOURCE_DIR}/tests/tools/man_examples_test.sh
+                 $<TARGET_FILE:beugung-record> ${CMAKE_SOURCE_DIR}/packaging)
