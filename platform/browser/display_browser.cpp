@@ -23,6 +23,7 @@
 #include <tarvelin/adapter.h>
 #include <tarvelin/display_browser.h>
 #include <tarvelin/locale.h>
+#include <tarvelin/screen_text.h>
 #include <tarvelin/time_source.h>
 #include <tarvelin/window_frame.h>
 
@@ -37,6 +38,8 @@ struct browser_state {
   window_frame frame = window_frame_fit(W, H, false);  // the picture in the canvas, device pixels
   uint32_t rgb[16] = {};                               // the colour registers rgba was made from
   uint32_t rgba[16] = {};                              // palette index -> RGBA bytes as one word
+  bool text_told = false;                              // the page has heard of the screen's text
+  uint32_t text_version = 0;                           // the model's version it last heard of
 };
 
 browser_state page = {};
@@ -54,6 +57,11 @@ EM_JS(int, page_open, (uint32_t* pixels), {
 });
 EM_JS(void, page_close, (), { Module.page.close(); });
 EM_JS(void, page_put, (int x0, int y0, int x1, int y1), { Module.page.put(x0, y0, x1, y1); });
+// The screen's text changed: the page fetches it at its next frame, so that
+// a burst of presents costs one fetch.
+EM_JS(void, page_text_changed, (), {
+  if (Module.page.textChanged) Module.page.textChanged();
+});
 EM_JS(int, page_pending, (), { return Module.page.pending() ? 1 : 0; });
 EM_JS(int, page_take, (int32_t* out), {
   const e = Module.page.take();
@@ -102,6 +110,20 @@ void read_palette() {
   for (int c = 0; c < 16; ++c) page.rgba[c] = rgba_of(page.rgb[c]);
 }
 
+// One word compared at each present; the JSON is made only when the page
+// asks for it.
+void tell_text() {
+  const uint32_t version = screen_text_version();
+  if (page.text_told && version == page.text_version) return;
+  page.text_told = true;
+  page.text_version = version;
+  page_text_changed();
+}
+
+// The model as JSON for the page, made at its request; never cut off, as
+// the buffer holds any model.
+char text_json[SCREEN_TEXT_JSON_MAX];
+
 bool browser_open(char* why, size_t why_size) {
   std::memcpy(page.rgb, adapter_palette_rgb, sizeof page.rgb);
   for (int c = 0; c < 16; ++c) page.rgba[c] = rgba_of(page.rgb[c]);
@@ -115,6 +137,7 @@ bool browser_open(char* why, size_t why_size) {
 
 void browser_close() {
   if (!page.open) return;
+  tell_text();
   page.open = false;
   page_close();
 }
@@ -133,6 +156,7 @@ void browser_present(const uint8_t* screen, const display_rect* changed, int cou
     }
     page_put(r.x0, r.y0, r.x1, r.y1);
   }
+  tell_text();
 }
 
 bool browser_next_input(input_event* event) {
@@ -200,6 +224,14 @@ EMSCRIPTEN_KEEPALIVE int32_t browser_column(int32_t x) {
 }
 
 EMSCRIPTEN_KEEPALIVE int32_t browser_row(int32_t y) { return window_frame_row(page.frame, y); }
+
+// The screen's text as a JSON array (platform/display's screen_text_json),
+// UTF-8 at browser_text_json(); returns its length without the final 0.
+EMSCRIPTEN_KEEPALIVE int32_t browser_text_fetch() {
+  return screen_text_json(text_json, SCREEN_TEXT_JSON_MAX) - 1;
+}
+
+EMSCRIPTEN_KEEPALIVE const char* browser_text_json() { return text_json; }
 }
 
 // The browser has no window and cannot move the system pointer; the

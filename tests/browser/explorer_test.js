@@ -256,12 +256,14 @@ const cases = [
       await page.keyboard.press('Tab');
       await page.waitForTimeout(20);
     }
-    assert.strictEqual(await focused(page), 'setting', `${tabs} Tabs: the focus is not on the link`);
+    // Next after the canvas: the first control of its text in the document.
+    assert.ok(await page.evaluate(() => document.getElementById('panel').contains(document.activeElement)),
+              `${tabs} Tabs: the focus is not on the panel's first control`);
     // Spalt has no g and no K: from the arrangement's "-" every other control
     // of its nine rows and "EXIT", then out.
     assert.strictEqual(tabs, 2 * 9 + 1, 'Tab left the canvas before "EXIT" or not from it');
     await page.keyboard.press('Shift+Tab');
-    assert.strictEqual(await focused(page), 'screen', 'Shift+Tab from the link did not come back');
+    assert.strictEqual(await focused(page), 'screen', 'Shift+Tab from the panel did not come back');
     assert.strictEqual(await page.evaluate(() => document.body.dataset.status), undefined);
     await context.close();
   }],

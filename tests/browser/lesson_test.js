@@ -236,7 +236,7 @@ const cases = [
     const fullscreen = () => page.evaluate(() => document.fullscreenElement?.id ?? null);
     await page.click('#fullscreen');
     await page.waitForFunction(() => document.fullscreenElement !== null);
-    assert.strictEqual(await fullscreen(), 'screen');
+    assert.strictEqual(await fullscreen(), 'view');
     await page.keyboard.press('Alt+Enter');
     await page.waitForFunction(() => document.fullscreenElement === null);
     await page.focus('#screen');

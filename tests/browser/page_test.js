@@ -85,20 +85,21 @@ const ownWords = (page) => page.evaluate(() => ({
 }));
 
 const cases = [
-  ['a phone: controls for a finger, hints without keys, no empty output box, the panel\'s place', async (browser) => {
+  ['a phone: controls for a finger, hints without keys, no empty output box, the panel\'s text', async (browser) => {
     for (const [file, name] of [[lessonFile, 'lesson'], [explorerFile, 'explorer']]) {
       const { context, page, errors } = await d.openLesson(browser, file, PHONE);
       await d.pictureFrame(page);
       const canvas = await pageBox(page, '#screen');
       assert.deepStrictEqual([canvas.x, canvas.width], [0, PHONE.width], `${name}: the picture is not as wide as the phone`);
       assert.deepStrictEqual(await smallControls(page), [], `${name}: controls smaller than 44 x 44`);
+      await page.waitForFunction(() => document.querySelector('#panel button'), null, { timeout: 5000 });
       const [hint, title, outputHidden, panelHidden] = await page.evaluate(() => [
         document.getElementById('hint').textContent, document.getElementById('fullscreen').title,
         document.getElementById('output').hidden, document.getElementById('panel').hidden]);
       assert.ok(hint.length > 0 && !KEY_NAMES.test(hint), `${name}: the hint names keys: ${hint}`);
       assert.ok(!KEY_NAMES.test(title), `${name}: the full screen button names keys: ${title}`);
       assert.ok(outputHidden, `${name}: an empty output box`);
-      assert.ok(panelHidden, `${name}: the place for the panel is shown empty`);
+      assert.ok(!panelHidden, `${name}: the panel's text is not shown`);
       assert.ok(await page.isVisible('#turn'), `${name}: no hint to turn the phone`);
       // Only the explorer offers a link to what it shows; "Neu starten" only after the end.
       assert.strictEqual(await page.isVisible('#setting'), name === 'explorer', `${name}: the link`);

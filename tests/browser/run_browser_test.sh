@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-2.0-or-later
 # The lesson's and the explorer's pages, and the page around them (phones,
-# languages), in Debian's Chromium through
+# languages, the screen's text in the document), in Debian's Chromium through
 # playwright-core (from this folder's lock file; no browser is downloaded).
 # Builds the pages and the recorder when missing. Bounded in time throughout.
 # The explorer's page is the one beside the lesson's.
@@ -48,4 +48,5 @@ status=0
 node lesson_test.js "$page" "$recorder" || status=1
 node explorer_test.js "$explorer_page" "$recorder" || status=1
 node page_test.js "$page" "$explorer_page" "$recorder" || status=1
+node text_test.js "$page" "$explorer_page" || status=1
 exit $status
