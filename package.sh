@@ -8,13 +8,15 @@ root=$(pwd)
 tools/ensure_packages.sh @tools/build_packages.txt @tools/package_packages.txt
 
 # Debian's own compiler and linker flags (hardening, and source paths
-# written relative so that nothing installed names this tree).
+# written relative so that nothing installed names this tree). Without
+# link-time optimisation: g++ 12 writes the build directory unmapped into the
+# debug lines of fat LTO objects, and the archives would name this tree.
 cxxflags="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)"
 ldflags="$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get LDFLAGS)"
 build=build/package
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
   -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags" \
-  -DBEUGUNG_WINDOW=ON -DBEUGUNG_TESTS=OFF -DBEUGUNG_BENCH=OFF >/dev/null
+  -DBEUGUNG_WINDOW=ON -DBEUGUNG_TESTS=OFF -DBEUGUNG_BENCH=OFF -DBEUGUNG_LTO=OFF >/dev/null
 cmake --build "$build" -j "${JOBS:-$(nproc)}" >/dev/null
 
 out=build/packages

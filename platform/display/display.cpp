@@ -250,12 +250,11 @@ void display_set_pointer(const display_pointer& pointer) {
 
 void display_set_pointer_visible(bool visible) {
   if (visible == core.pointer.visible) return;
-  if (core.open) {
-    // Counted when asked: a store here, not a count to carry.
-    if (core.pointer_on_screen) core.pointer_flipped = true;
-    core.unsettled = true;
-  }
   core.pointer.visible = visible;
+  // Counted when asked: a store here, not a count to carry; without
+  // branches, as every drawing call comes by twice.
+  core.pointer_flipped = core.pointer_flipped | (core.open & core.pointer_on_screen);
+  core.unsettled = core.unsettled | core.open;
 }
 
 const display_pointer& display_get_pointer() { return core.pointer; }
