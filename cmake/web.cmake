@@ -5,9 +5,9 @@
 # from any server. Compiled with Emscripten (the `web` preset, ./web.sh); the
 # programs, the toolkit and the platform are the same sources, with the
 # page's display in place of the window. The preset builds at -O3 (at -Os
-# a key's redraw in the explorer took some 40 % longer in the page), with
-# WebAssembly's SIMD for the adapter's SSE2 paths and link-time optimisation:
-# together another tenth off that redraw.
+# a key's redraw in the explorer took some 40 % longer in the page) with
+# link-time optimisation, and without WebAssembly's SIMD, which Safari
+# before 16.4 cannot load and which bought the explorer's key nothing.
 
 # The page's display stands in for the window, and the page has no files:
 # the layers every build has, and the browser's display.
