@@ -53,6 +53,6 @@ std::string explorer_tr_console(const char* msgid, std::initializer_list<std::st
 }
 
 char decimal_separator() {
-  //  The one msgid that is not a text: its translation is the separator.
-  return pc::text_lookup(explorer_screen_texts, ",")[0];
+  // The one msgid that is not a text: its translation is the separator.
+  return pc::text_lookup(explorer_screen_texts, N_(","))[0];
 }
