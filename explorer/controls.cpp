@@ -11,6 +11,7 @@
 #include <tarvelin/runtime.h>
 #include "explorer.h"
 #include "light_colour.h"
+#include "texts.h"
 
 explorer_state explorer;
 
@@ -182,7 +183,7 @@ void explorer_start() {
   explorer.plot_handle = define_area(PLOT_AREA);
   explorer.band_handle = define_area(BAND_AREA);
   for (int16_t c = 0; c < CONTROL_COUNT; ++c) explorer.handles[c] = define_button(control_box(c));
-  button_label(explorer.handles[CONTROL_EXIT], LIGHTGRAY, "EXIT", 0, BLACK);
+  button_label(explorer.handles[CONTROL_EXIT], LIGHTGRAY, explorer_tr("EXIT").c_str(), 0, BLACK);
   draw_values();
   const screen_box x = EXIT_BOX;
   mouse_goto((x.x0 + x.x1) / 2.0f, (x.y0 + x.y1) / 2.0f);

@@ -15,7 +15,7 @@
 //   white_light.cpp  white light's intensities at one angle, every wavelength
 //   planar_image.cpp pictures composed pixel by pixel, put on the screen whole
 //   glyphs.cpp       the program's own characters (lambda, theta, mu, subscripts)
-//   numbers.cpp      numbers with a decimal comma
+//   numbers.cpp      numbers with the language's decimal separator (a comma in German)
 //   physics.cpp      the diffraction formulas, nothing drawn
 //   light_colour.cpp the light's colours from the CIE 1931 observer, the registers
 #pragma once
@@ -159,7 +159,8 @@ void put_pixel_picture(const screen_box& box, const uint8_t* pixels, int period,
 // A box of absolute pixels filled with a colour; the fill colour stays.
 void fill_box(int x0, int y0, int x1, int y1, int16_t colour);
 
-// Numbers in German notation: a decimal comma, "-0" never shown.
+// Numbers with the screen language's decimal separator (decimal_separator:
+// a comma in German and in the C locale, a point in English), "-0" never shown.
 std::string german_number(double value, int decimals);
 // With at least digits significant digits and at least min_decimals decimals,
 // so that a small value does not read as 0.

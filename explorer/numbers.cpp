@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "explorer.h"
+#include "texts.h"
 
 std::string german_number(double value, int decimals) {
   // A value that rounds to zero is shown without its sign.
@@ -29,8 +30,9 @@ std::string german_number(double value, int decimals) {
     std::snprintf(s.data(), s.size(), "%.*f", decimals, value);
     s.pop_back();
   }
+  const char separator = decimal_separator();
   for (char& c : s)
-    if (c == '.') c = ',';
+    if (c == '.') c = separator;
   return s;
 }
 

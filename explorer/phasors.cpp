@@ -19,6 +19,7 @@
 #include <tarvelin/graphics.h>
 #include "explorer.h"
 #include "physics.h"
+#include "texts.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ void title() {
   fill_box(p.x0 + 3, p.y0 + 3, p.x1 - 3, PHASOR_AREA.y0 - 2, FACE);
   gcolor(INK);
   const std::string text =
-      std::string("Zeiger \x02 = ") + german_number(theta_degrees(), 2) + "\xF8";
+      explorer_tr("Zeiger {theta} = {1}\xF8", {german_number(theta_degrees(), 2)});
   explorer_text(float(p.x0 + 6), float(PHASOR_AREA.y0 - 5), text.c_str());
 }
 
@@ -183,7 +184,8 @@ void draw_phasors() {
     gtext(text.c_str());
     gtextjustify(0, 0);
   }
-  if (white_light()) explorer_text(float(a.x0 + 3), float(a.y0 + 9), "bei 550 nm");
+  if (white_light())
+    explorer_text(float(a.x0 + 3), float(a.y0 + 9), explorer_tr("bei 550 nm").c_str());
   use_screen_layout();
 
   title();

@@ -19,6 +19,7 @@
 #include "explorer.h"
 #include "light_colour.h"
 #include "physics.h"
+#include "texts.h"
 
 namespace {
 
@@ -380,9 +381,11 @@ void grid_and_axis() {
 }
 
 void legend() {
-  const std::string exact = white_light() ? "I/I\x03 exakt, wei\xE1" : "I/I\x03 exakt";
-  std::string sum = std::string("Summe von N = ") + std::to_string(source_count()) + " Quellen";
-  if (slits() > 1) sum += " je Spalt";
+  const std::string exact =
+      explorer_tr(white_light() ? N_("I/I{_0} exakt, wei\xE1") : N_("I/I{_0} exakt"));
+  const std::string sum = explorer_tr(
+      slits() > 1 ? N_("Summe von N = {1} Quellen je Spalt") : N_("Summe von N = {1} Quellen"),
+      {std::to_string(source_count())});
   constexpr int SAMPLE = 16, GAP = 5, LINE = 11, RIGHT = PLOT_AREA.x1 - 4;
   const int text_left = RIGHT - 8 * int(std::max(exact.size(), sum.size())) + 1;
   const int sample_left = text_left - GAP - SAMPLE;

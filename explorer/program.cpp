@@ -8,6 +8,7 @@
 #include <tarvelin/graphics.h>
 #include <tarvelin/runtime.h>
 #include "explorer.h"
+#include "texts.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ namespace {
 void read_command_line(int argc, const char* const* argv) {
   for (int i = 1; i < argc; ++i)
     if (std::strcmp(argv[i], "/h") == 0) {
-      pc::rt_print(SETTINGS_HELP);
+      pc::rt_print(explorer_tr_console(SETTINGS_HELP).c_str());
       pc::rt_exit(0);
     }
   std::string error;

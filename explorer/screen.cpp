@@ -14,11 +14,12 @@
 #include "light_colour.h"
 #include "physics.h"
 #include "text_join.h"
+#include "texts.h"
 
 namespace {
 
-const char TITLE[] = "Beugung \xC4 Experimentierfeld";
-const char KEYS_HINT[] = "Tab Feld  +/- Wert  \x1B\x1A \x02  Esc Ende";
+const char* const TITLE = N_("Beugung \xC4 Experimentierfeld");
+const char* const KEYS_HINT = N_("Tab Feld  +/- Wert  {<-}{->} {theta}  Esc Ende");
 
 constexpr int16_t LABEL_X = 10, VALUE_X = 94, ROW_TEXT_RIGHT = 185;
 constexpr int16_t READOUT_X = 261, READOUT_TOP = 311, LINE_STEP = 12;
@@ -46,9 +47,9 @@ std::string cm_text(double metres) { return german_significant(metres * 100.0, 3
 // A ratio to three significant digits without trailing zeros: 5, 2,5, 3,33.
 std::string ratio_text(double r) {
   std::string t = german_significant(r, 3, 0);
-  if (t.find(',') != std::string::npos) {
+  if (t.find(decimal_separator()) != std::string::npos) {
     while (t.back() == '0') t.pop_back();
-    if (t.back() == ',') t.pop_back();
+    if (t.back() == decimal_separator()) t.pop_back();
   }
   return t;
 }
@@ -57,16 +58,18 @@ std::string micrometre_text(int32_t nm) {
   return german_significant(nm / 1000.0, 3, nm < 10000 ? 2 : 0) + " \xE6m";
 }
 
-const char* const ROW_NAMES[ROW_COUNT] = {"Anordnung",  "Spalt b",    "Abstand g", "Spalte K",
-                                          "Licht \x01", "Quellen N",  "Schirm L",  "Winkel \x02",
-                                          "Ordnung m",  "Belichtung", "Bereich"};
+const char* const ROW_NAMES[ROW_COUNT] = {N_("Anordnung"),  N_("Spalt b"),        N_("Abstand g"),
+                                          N_("Spalte K"),   N_("Licht {lambda}"), N_("Quellen N"),
+                                          N_("Schirm L"),   N_("Winkel {theta}"), N_("Ordnung m"),
+                                          N_("Belichtung"), N_("Bereich")};
 
 std::string row_value(int16_t row) {
   const explorer_settings& s = explorer.set;
   switch (row) {
     case ROW_ARRANGEMENT: {
-      static const char* const kinds[ARRANGEMENT_COUNT] = {"Spalt", "Doppelspalt", "Gitter"};
-      return kinds[s.arrangement];
+      static const char* const kinds[ARRANGEMENT_COUNT] = {N_("Spalt"), N_("Doppelspalt"),
+                                                           N_("Gitter")};
+      return explorer_tr(kinds[s.arrangement]);
     }
     case ROW_B:
       return micrometre_text(s.b_nm);
@@ -75,7 +78,7 @@ std::string row_value(int16_t row) {
     case ROW_K:
       return std::to_string(slit_count(s));
     case ROW_LAMBDA:
-      return white_light() ? std::string("wei\xE1") : std::to_string(s.lambda_nm) + " nm";
+      return white_light() ? explorer_tr("wei\xE1") : std::to_string(s.lambda_nm) + " nm";
     case ROW_N:
       return std::to_string(s.sources);
     case ROW_L:
@@ -85,7 +88,7 @@ std::string row_value(int16_t row) {
     case ROW_M:
       return std::to_string(s.order);
     case ROW_EXPOSURE:
-      return s.long_exposure ? "lang" : "normal";
+      return explorer_tr(s.long_exposure ? N_("lang") : N_("normal"));
     default:
       return cat("\xF1", std::to_string(int(plot_half_degrees())), "\xF8");
   }
@@ -108,8 +111,9 @@ std::string angle_span(F angle_at) {
   double first = 0, last = 0;
   if (!angle_at(l.first_nm, &first)) return "";
   if (l.first_nm == l.last_nm) return cat("\xF1", degrees_text(first));
-  if (!angle_at(l.last_nm, &last)) return cat(degrees_text(first), " bis 90\xF8");
-  return cat(degrees_text(first), " bis ", degrees_text(last));
+  if (!angle_at(l.last_nm, &last))
+    return explorer_tr("{1} bis {2}", {degrees_text(first), "90\xF8"});
+  return explorer_tr("{1} bis {2}", {degrees_text(first), degrees_text(last)});
 }
 
 struct readout_writer {
@@ -130,7 +134,7 @@ void write_orders(readout_writer& w, const char* heading, double d, int count,
   for (int m = 1; m <= count; ++m) {
     const std::string at = angle_span([&](double nm, double* t) { return angle(d / nm, m, t); });
     if (at.empty()) {
-      w.line(cat(" ", std::to_string(m), ". keins (\x02 > 90\xF8)"));
+      w.line(explorer_tr(" {1}. keins ({theta} > 90\xF8)", {std::to_string(m)}));
       break;
     }
     std::string text = cat(" ", std::to_string(m), ". ", at);
@@ -142,17 +146,18 @@ void write_orders(readout_writer& w, const char* heading, double d, int count,
 }
 
 void write_slit_minima(readout_writer& w, int count) {
-  write_orders(w, "Spaltminima sin\x02 = m\x01/b", explorer.set.b_nm, count, minimum_angle);
+  write_orders(w, explorer_tr("Spaltminima sin{theta} = m{lambda}/b").c_str(), explorer.set.b_nm,
+               count, minimum_angle);
 }
 
 void write_side_maxima(readout_writer& w) {
   const double b = explorer.set.b_nm;
-  w.line("Nebenmaxima tan u = u");
+  w.line(explorer_tr("Nebenmaxima tan u = u"));
   for (int m = 1; m <= 2; ++m) {
     const std::string at =
         angle_span([&](double nm, double* t) { return side_maximum_angle(b / nm, m, t); });
     if (at.empty()) {
-      w.line(cat(" ", std::to_string(m), ". keins (\x02 > 90\xF8)"));
+      w.line(explorer_tr(" {1}. keins ({theta} > 90\xF8)", {std::to_string(m)}));
       break;
     }
     w.line(cat(" ", std::to_string(m), ". ", at, "  ",
@@ -162,7 +167,8 @@ void write_side_maxima(readout_writer& w) {
 
 void write_main_maxima(readout_writer& w) {
   const double g = explorer.set.g_nm;
-  write_orders(w, "Hauptmaxima sin\x02 = m\x01/g", g, 3, main_maximum_angle);
+  write_orders(w, explorer_tr("Hauptmaxima sin{theta} = m{lambda}/g").c_str(), g, 3,
+               main_maximum_angle);
   // Orders that fall on a slit minimum, as far as they are there at all
   // (m lambda < g for the shortest wavelength shown).
   const int32_t first = first_missing_order(explorer.set.b_nm, explorer.set.g_nm);
@@ -170,9 +176,9 @@ void write_main_maxima(readout_writer& w) {
   std::string missing;
   int shown = 0;
   for (int32_t m = first; m * shortest < g && shown < 3; m += first, ++shown)
-    missing += cat(shown ? ", " : " ", std::to_string(m));
-  if (shown == 0) missing = " keine";
-  w.line(cat("Fehlt:", missing, " (g/b=", ratio_text(g / explorer.set.b_nm), ")"));
+    missing += cat(shown ? ", " : "", std::to_string(m));
+  if (shown == 0) missing = explorer_tr("keine");
+  w.line(explorer_tr("Fehlt: {1} (g/b={2})", {missing, ratio_text(g / explorer.set.b_nm)}));
 }
 
 // The measurement at the mark: where it stands on the screen, and the
@@ -182,10 +188,11 @@ void write_measurement(readout_writer& w) {
   const double theta = theta_degrees() * PI / 180.0;
   const int m = explorer.set.order;
   const bool grating = slits() > 1;
-  w.line(cat("Messung \x02=", german_number(theta_degrees(), 2), "\xF8, m=", std::to_string(m)));
+  w.line(explorer_tr("Messung {theta}={1}\xF8, m={2}",
+                     {german_number(theta_degrees(), 2), std::to_string(m)}));
   const std::string x = std::fabs(theta) < PI / 2 ? cm_text(screen_position(screen_m(), theta))
                                                   : cat(theta < 0 ? "-" : "", "\xEC");
-  w.line(cat(" x=", x, grating ? ", als Hauptmax.:" : ", als Minimum:"));
+  w.line(explorer_tr(grating ? N_(" x={1}, als Hauptmax.:") : N_(" x={1}, als Minimum:"), {x}));
   const double d = grating ? explorer.set.g_nm : explorer.set.b_nm;
   w.line(cat(" \x01=", grating ? "g" : "b",
              " sin\x02/m = ", german_number(std::fabs(implied_wavelength(d, theta, m)), 0), " nm"));
@@ -230,9 +237,10 @@ void apply_light_colours() {
 void draw_explorer_screen() {
   for (const screen_box& b : PANELS) raised_panel(b);
   gcolor(INK);
-  explorer_text(TITLE_PANEL.x0 + 8, TITLE_PANEL.y1 - 5, TITLE);
+  explorer_text(TITLE_PANEL.x0 + 8, TITLE_PANEL.y1 - 5, explorer_tr(TITLE).c_str());
   gcolor(SHADE);
-  explorer_text(EXIT_BOX.x0 - 10 - 8 * float(sizeof KEYS_HINT - 1), TITLE_PANEL.y1 - 5, KEYS_HINT);
+  const std::string keys = explorer_tr(KEYS_HINT);
+  explorer_text(EXIT_BOX.x0 - 10 - 8 * float(keys.size()), TITLE_PANEL.y1 - 5, keys.c_str());
   // The plot, the band and the phasors sit sunk into their panels.
   sunk_frame(PLOT_AREA);
   sunk_frame(BAND_AREA);
@@ -247,7 +255,7 @@ void draw_control_rows() {
     fill_box(LABEL_X - 2, top, ROW_TEXT_RIGHT, top + 12, focused ? INK : FACE);
     const int16_t ink = focused ? LIT : row_applies(explorer.set, row) ? INK : SHADE;
     gcolor(ink);
-    explorer_text(LABEL_X, float(top + 10), ROW_NAMES[row]);
+    explorer_text(LABEL_X, float(top + 10), explorer_tr(ROW_NAMES[row]).c_str());
     explorer_text(VALUE_X, float(top + 10), row_value(row).c_str());
   }
 }
@@ -262,7 +270,7 @@ void draw_readouts() {
   if (slits() > 1) u += "  v=\xE3g sin\x02/\x01";
   w.line(u);
   if (white_light())
-    w.line("wei\xE1: 380 bis 750 nm", SHADE);
+    w.line(explorer_tr("wei\xE1: 380 bis 750 nm"), SHADE);
   else
     w.line(cat("b/\x01 = ", german_significant(b_lambdas(), 3, 1),
                slits() > 1 ? cat("  g/\x01 = ", german_significant(g_lambdas(), 3, 1)) : ""),
@@ -298,7 +306,7 @@ void draw_focus() {
   ring(explorer.focus, INK);
   // "EXIT" shows its focus in its face as well.
   const bool exit_focused = explorer.focus == CONTROL_EXIT;
-  button_label(explorer.handles[CONTROL_EXIT], exit_focused ? INK : FACE, "EXIT", 0,
-               exit_focused ? LIT : INK);
+  button_label(explorer.handles[CONTROL_EXIT], exit_focused ? INK : FACE,
+               explorer_tr("EXIT").c_str(), 0, exit_focused ? LIT : INK);
   draw_control_rows();
 }

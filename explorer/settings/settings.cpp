@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "text_join.h"
+#include "texts.h"
 
 namespace {
 
@@ -128,23 +129,24 @@ struct setting_name {
 };
 
 constexpr setting_name NAMES[] = {
-    {"anordnung", "anordnung", "spalt, doppelspalt oder gitter"},
-    {"b", "b", "Spaltbreite in \xC2\xB5m, von 0,1 bis 100"},
+    {"anordnung", "anordnung", N_("spalt, doppelspalt oder gitter")},
+    {"b", "b", N_("Spaltbreite in \xC2\xB5m, von 0,1 bis 100")},
     {"g", "g",
-     "Spaltabstand in \xC2\xB5m, von 0,2 bis 500 und gr\xC3\xB6\xC3\x9F"
-     "er als b"},
-    {"k", "K", "Zahl der Spalte des Gitters, ganz, von 2 bis 100"},
-    {"lambda", "lambda", "Wellenl\xC3\xA4nge in nm, ganz, von 380 bis 750, oder weiss"},
-    {"n", "N", "Quellen je Spalt, ganz, von 1 bis 200"},
-    {"l", "L", "Abstand des Schirms in m, von 0,1 bis 10"},
-    {"theta", "theta", "Winkel in Grad, von -90 bis 90"},
-    {"m", "m", "Ordnung der Messung, ganz, von 1 bis 20"},
-    {"belichtung", "belichtung", "normal oder lang"},
-    {"bereich", "bereich", "halber Winkelbereich des Bildes in Grad: 90, 45, 20, 10, 5 oder 2"},
+     N_("Spaltabstand in \xC2\xB5m, von 0,2 bis 500 und gr\xC3\xB6\xC3\x9F"
+        "er als b")},
+    {"k", "K", N_("Zahl der Spalte des Gitters, ganz, von 2 bis 100")},
+    {"lambda", "lambda", N_("Wellenl\xC3\xA4nge in nm, ganz, von 380 bis 750, oder weiss")},
+    {"n", "N", N_("Quellen je Spalt, ganz, von 1 bis 200")},
+    {"l", "L", N_("Abstand des Schirms in m, von 0,1 bis 10")},
+    {"theta", "theta", N_("Winkel in Grad, von -90 bis 90")},
+    {"m", "m", N_("Ordnung der Messung, ganz, von 1 bis 20")},
+    {"belichtung", "belichtung", N_("normal oder lang")},
+    {"bereich", "bereich", N_("halber Winkelbereich des Bildes in Grad: 90, 45, 20, 10, 5 oder 2")},
 };
 
 std::string out_of_range(const std::string& word, const setting_name& n) {
-  return cat(PROGRAM, ": \"", word, "\": ", n.shown, " ist ", n.range, ".\n");
+  return explorer_tr_console("{1}: \"{2}\": {3} ist {4}.\n",
+                             {PROGRAM, word, n.shown, explorer_tr_console(n.range)});
 }
 
 // One word into s; false when its value does not fit its setting.
@@ -292,8 +294,9 @@ bool apply_setting_words(int count, const char* const* words, explorer_settings*
     for (const setting_name& n : NAMES)
       if (eq != std::string::npos && same_name(name, n.name)) found = &n;
     if (found == nullptr) {
-      *error = cat(PROGRAM, ": \"", word,
-                   "\" ist keine Einstellung. Einstellungen sind NAME=WERT; /h nennt sie.\n");
+      *error = explorer_tr_console(
+          "{1}: \"{2}\" ist keine Einstellung. Einstellungen sind NAME=WERT; /h nennt sie.\n",
+          {PROGRAM, word});
       return false;
     }
     if (!apply_one(*found, word.substr(eq + 1), &next)) {
@@ -304,12 +307,11 @@ bool apply_setting_words(int count, const char* const* words, explorer_settings*
   }
   if (next.g_nm <= next.b_nm) {
     if (g_given || uses_spacing(next)) {
-      *error = cat(PROGRAM, ": g = ", micrometres(next.g_nm),
-                   " \xC2\xB5m ist nicht gr\xC3\xB6\xC3\x9F"
-                   "er als b = ",
-                   micrometres(next.b_nm),
-                   " \xC2\xB5m: die Spalte w\xC3\xBCrden sich \xC3\xBC"
-                   "berdecken.\n");
+      *error = explorer_tr_console(
+          "{1}: g = {2} \xC2\xB5m ist nicht gr\xC3\xB6\xC3\x9F"
+          "er als b = {3} \xC2\xB5m: die Spalte w\xC3\xBCrden sich \xC3\xBC"
+          "berdecken.\n",
+          {PROGRAM, micrometres(next.g_nm), micrometres(next.b_nm)});
       return false;
     }
     // A single slit wider than the spacing it does not use: the spacing

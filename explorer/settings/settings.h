@@ -62,8 +62,9 @@ bool uses_spacing(const explorer_settings& s);
 bool uses_slit_count(const explorer_settings& s);
 
 // The words given at start, in order; a later word overrides an earlier
-// one. On an error, returns false with a German message that names the word
-// and the range; *s is then unchanged.
+// one. On an error, returns false with a message in the user's language
+// (German in the program) that names the word and the range; *s is then
+// unchanged.
 bool apply_setting_words(int count, const char* const* words, explorer_settings* s,
                          std::string* error);
 
@@ -72,7 +73,8 @@ bool apply_setting_words(int count, const char* const* words, explorer_settings*
 // arrangement uses.
 std::string setting_words(const explorer_settings& s, char separator);
 
-// The help for /h: every setting, its values and its range.
+// The help for /h: every setting, its values and its range (a msgid of
+// explorer_console_texts).
 extern const char SETTINGS_HELP[];
 
 // One step of a value up (+1) or down (-1), small or large (PageUp and

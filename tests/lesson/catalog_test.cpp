@@ -10,6 +10,8 @@
 #include <tarvelin/locale.h>
 #include "lesson_stage.h"
 
+extern const pc::text_domain lesson_title_texts;
+
 namespace {
 
 std::vector<const char*> screen_texts() {
@@ -164,6 +166,14 @@ TEST(catalogs, english_scene_1_shows_its_title_and_button) {
   EXPECT_GT(looks[0].label_flank_ink, 10);  // "WEITER"
   EXPECT_EQ(looks[1].label_flank_ink, 0);   // "NEXT"
   EXPECT_EQ(looks[0].exit_button, looks[1].exit_button);
+}
+
+// The window's title (UTF-8, in main.cpp): as the desktop entry's.
+TEST(catalogs, the_window_title_follows_the_language) {
+  EXPECT_STREQ(pc::text_lookup(lesson_title_texts, "Beugung am Spalt"), "Beugung am Spalt");
+  pc::locale_set_languages("en");
+  EXPECT_STREQ(pc::text_lookup(lesson_title_texts, "Beugung am Spalt"), "Diffraction at a slit");
+  pc::locale_set_languages("");
 }
 
 }  // namespace

@@ -167,4 +167,43 @@ TEST_F(recorded_lesson, screenshots_leave_its_gif_as_it_is) {
   }
 }
 
+// The explorer's pictures in docs/ and docs/en/, as tools/make_explorer_media.sh
+// takes them; the English title panel is not the German one.
+TEST_F(recorded_lesson, gives_the_explorers_pictures_in_docs_in_both_languages) {
+  const struct {
+    const char* name;
+    const char* words;
+  } pictures[] = {
+      {"explorer-n3.png", "b=3.3 lambda=550 theta=14 N=3"},
+      {"explorer-n100.png", "b=3.3 lambda=550 theta=14 N=100"},
+      {"explorer-grating-white.png",
+       "anordnung=gitter K=20 g=4 b=1 lambda=weiss N=10 bereich=45 belichtung=lang theta=8 m=1"},
+  };
+  for (const char* locale : {"C", "en_US.UTF-8"}) {
+    const bool english = std::strcmp(locale, "C") != 0;
+    for (const auto& p : pictures) {
+      SCOPED_TRACE(std::string(locale) + " " + p.name);
+      const std::string made = file(std::string(english ? "en-" : "de-") + p.name);
+      const std::string cmd = std::string("LC_ALL=") + locale + " '" + BEUGUNG_BINARY_DIR +
+                              "/beugung-record' --program explorer --png 1500:'" + made +
+                              "' --key 2000:27 -- " + p.words + " >'" + file("stderr") + "' 2>&1";
+      ASSERT_EQ(std::system(cmd.c_str()), 0) << slurp(file("stderr"));
+      const fs::path kept = fs::path(BEUGUNG_SOURCE_DIR) / "docs" / (english ? "en" : "") / p.name;
+      EXPECT_TRUE(slurp(made) == slurp(kept))
+          << kept << " differs from what the recorder makes; tools/make_explorer_media.sh makes it";
+    }
+  }
+  // The title's letters, left of the keys: "Beugung - Experimentierfeld"
+  // against "Diffraction - Explorer".
+  const screen_rgb german = read_png_rgb(file("de-explorer-n3.png"));
+  const screen_rgb english = read_png_rgb(file("en-explorer-n3.png"));
+  ASSERT_EQ(german.size(), 640u * 480u);
+  ASSERT_EQ(english.size(), 640u * 480u);
+  int differ = 0;
+  for (int y = 8; y <= 17; ++y)
+    for (int x = 12; x < 240; ++x)
+      differ += german[size_t(y * 640 + x)] != english[size_t(y * 640 + x)];
+  EXPECT_GT(differ, 100);
+}
+
 }  // namespace
