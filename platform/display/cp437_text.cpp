@@ -25,7 +25,41 @@ constexpr uint16_t CP437_HIGH[128] = {
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,  // F8
 };
 
+// What the font draws at the control codes, 0x00 to 0x1F (0x00 blank).
+constexpr uint16_t CONTROL_PICTURES[32] = {
+    0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,  // 00
+    0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640, 0x266A, 0x266B, 0x263C,  // 08
+    0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7, 0x25AC, 0x21A8,  // 10
+    0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC,  // 18
+};
+constexpr uint16_t HOUSE = 0x2302;  // 0x7F
+
 }  // namespace
+
+uint32_t cp437_to_unicode(uint8_t byte) {
+  if (byte < 0x20) return CONTROL_PICTURES[byte];
+  if (byte < 0x7F) return byte;
+  if (byte == 0x7F) return HOUSE;
+  return CP437_HIGH[byte - 0x80];
+}
+
+void cp437_to_utf8(const char* bytes, int length, char* out) {
+  int n = 0;
+  for (int i = 0; i < length; ++i) {
+    const uint32_t cp = cp437_to_unicode(uint8_t(bytes[i]));
+    if (cp < 0x80) {
+      out[n++] = char(cp);
+    } else if (cp < 0x800) {
+      out[n++] = char(0xC0 | (cp >> 6));
+      out[n++] = char(0x80 | (cp & 0x3F));
+    } else {
+      out[n++] = char(0xE0 | (cp >> 12));
+      out[n++] = char(0x80 | ((cp >> 6) & 0x3F));
+      out[n++] = char(0x80 | (cp & 0x3F));
+    }
+  }
+  out[n] = '\0';
+}
 
 uint8_t cp437_from_unicode(uint32_t code_point) {
   if (code_point >= 0x20 && code_point < 0x7F) return uint8_t(code_point);

@@ -78,59 +78,6 @@ void copy_bytes(char* to, uint8_t* length, const char* from, int n) {
   *length = uint8_t(n);
 }
 
-// --- code page 437 to UTF-8 ---------------------------------------------------------
-
-// The font draws pictures at the control codes; these are what it shows.
-constexpr uint16_t CONTROL_GLYPHS[32] = {
-    0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,  // 00
-    0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640, 0x266A, 0x266B, 0x263C,  // 08
-    0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7, 0x25AC, 0x21A8,  // 10
-    0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC,  // 18
-};
-constexpr uint16_t HOUSE = 0x2302;  // 7F
-
-// The upper half comes from cp437_text's own table, turned round once: the
-// code points it holds lie in these two ranges.
-const uint16_t* upper_half() {
-  static uint16_t table[128];
-  static bool built = false;
-  if (!built) {
-    for (const auto& [from, to] : {std::pair{0x00A0u, 0x03FFu}, std::pair{0x2000u, 0x25FFu}})
-      for (uint32_t cp = from; cp <= to; ++cp) {
-        const uint8_t byte = cp437_from_unicode(cp);
-        if (byte >= 0x80 && table[byte - 0x80] == 0) table[byte - 0x80] = uint16_t(cp);
-      }
-    built = true;
-  }
-  return table;
-}
-
-uint32_t code_point(uint8_t byte) {
-  if (byte < 0x20) return CONTROL_GLYPHS[byte];
-  if (byte < 0x7F) return byte;
-  if (byte == 0x7F) return HOUSE;
-  return upper_half()[byte - 0x80];
-}
-
-// out holds at least 3 * length + 1 bytes.
-void utf8_of(const char* bytes, int length, char* out) {
-  int n = 0;
-  for (int i = 0; i < length; ++i) {
-    const uint32_t cp = code_point(uint8_t(bytes[i]));
-    if (cp < 0x80) {
-      out[n++] = char(cp);
-    } else if (cp < 0x800) {
-      out[n++] = char(0xC0 | (cp >> 6));
-      out[n++] = char(0x80 | (cp & 0x3F));
-    } else {
-      out[n++] = char(0xE0 | (cp >> 12));
-      out[n++] = char(0x80 | ((cp >> 6) & 0x3F));
-      out[n++] = char(0x80 | (cp & 0x3F));
-    }
-  }
-  out[n] = '\0';
-}
-
 // Spaces alone show nothing to read (the panels' empty lines).
 bool blank(const char* bytes, int length) {
   for (int i = 0; i < length; ++i)
@@ -378,7 +325,7 @@ screen_text_item screen_text_entry(int i) {
     item.length = b.length;
     std::memcpy(item.cp437, b.bytes, sizeof item.cp437);
   }
-  utf8_of(item.cp437, item.length, item.utf8);
+  cp437_to_utf8(item.cp437, item.length, item.utf8);
   return item;
 }
 
