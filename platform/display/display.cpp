@@ -30,7 +30,7 @@ struct display_core_state {
   display_pointer shown_pointer = {};  // as last presented
   bool pointer_due = false;            // pointer differs from shown_pointer, as last settled
   bool pointer_on_screen = false;      // some of pointer's square lies on the screen
-  bool pointer_flipped = false;        // shown or hidden there since marks was last read
+  bool pointer_flipped = false;        // shown, hidden or moved there since marks was last read
   uint64_t last_present_ns = 0;        // when the screen was last presented
   bool presented_once = false;         // the first present is never held back
   uint64_t marks = 0;                  // changes so far, for idle detection (see header)
@@ -232,27 +232,22 @@ int display_pending_changes(const display_rect** rects) {
   return core.changed_count;
 }
 
+// A visible place on the screen, left or taken, counts as a change for the
+// event time, as drawing does: counted when the count is read, so that
+// setting it is a store. What is presented is settled against the pointer
+// shown.
 void display_set_pointer(const display_pointer& pointer) {
-  // A hidden pointer that stays hidden and unchanged (a nested hide, the
-  // show that only closes it) changes nothing kept here: the drawing guard's
-  // common case costs a compare.
-  if (!pointer.visible && identical(pointer, core.pointer)) return;
-  // Each visible place on the screen counts as a change for the event time,
-  // as drawing does; what is presented is settled against the pointer shown.
-  if (core.open) {
-    display_rect was = pointer_rect(core.pointer), now = pointer_rect(pointer);
-    if (core.pointer.visible && clip(&was)) ++core.marks;
-    if (pointer.visible && clip(&now)) ++core.marks;
-    core.unsettled = true;
-  }
+  const bool was_shown = core.pointer.visible && core.pointer_on_screen;
   keep_pointer(pointer);
+  if (!core.open) return;
+  if (was_shown || (pointer.visible && core.pointer_on_screen)) core.pointer_flipped = true;
+  core.unsettled = true;
 }
 
 void display_set_pointer_visible(bool visible) {
   if (visible == core.pointer.visible) return;
   core.pointer.visible = visible;
-  // Counted when asked: a store here, not a count to carry; without
-  // branches, as every drawing call comes by twice.
+  // Without branches: every drawing call comes by twice.
   core.pointer_flipped = core.pointer_flipped | (core.open & core.pointer_on_screen);
   core.unsettled = core.unsettled | core.open;
 }

@@ -108,8 +108,8 @@ void display_mark(int16_t x0, int16_t y0, int16_t x1, int16_t y1);
 // different without an index changed, so it is presented whatever the pixels.
 void display_mark_colours();
 // Changes reported while open, ever counted up: the event time tells drawing
-// from idle polling by whether it moved. Pointer flips (shown or hidden on
-// the screen) between two reads count once.
+// from idle polling by whether it moved. Changes of the pointer on the
+// screen (shown, hidden or moved there) between two reads count once.
 uint64_t display_mark_count();
 
 // The mouse driver reports the pointer here.
