@@ -23,12 +23,6 @@ using ::testing::Not;
 constexpr char RETURNED[] = "lesson_main returned";
 constexpr char GRAPHICS_ENDED[] = "graphics ended";
 
-[[noreturn]] void fail(const std::string& why) {
-  std::fprintf(stderr, "child check failed at %.3f s: %s\n", pc::time_now_ns() / 1e9, why.c_str());
-  std::fflush(stderr);
-  std::_Exit(70);
-}
-
 enum class phase { scene_1, scene_2, scene_3, scene_4, final_wait };
 
 // Which part of the lesson runs, told by the scenes' own state and by
@@ -48,23 +42,23 @@ std::vector<uint8_t> strip;
 void check_common() {
   if (strip.empty()) strip = screen_copy();
   if (const ::testing::AssertionResult same = pixels_match(strip, 0, 440, 639, 479); !same)
-    fail(std::string("the bottom strip changed: ") + same.message());
+    fail_child(std::string("the bottom strip changed: ") + same.message());
   const int16_t expected = automatic == 0 && current_phase() != phase::final_wait ? 2 : 1;
   if (buttons_in_use() != expected)
-    fail("buttons in use: " + std::to_string(buttons_in_use()) + ", expected " +
-         std::to_string(expected));
+    fail_child("buttons in use: " + std::to_string(buttons_in_use()) + ", expected " +
+               std::to_string(expected));
 }
 
 void expect_phase(phase p) {
   check_common();
   if (current_phase() != p)
-    fail("in phase " + std::to_string(int(current_phase()) + 1) + ", expected " +
-         std::to_string(int(p) + 1));
+    fail_child("in phase " + std::to_string(int(current_phase()) + 1) + ", expected " +
+               std::to_string(int(p) + 1));
   // The credit lines are on the screen during scene 1 only (columns 30 to
   // 150 are clear of the barrier in every window).
   const int credit_ink = count_color(30, 0, 150, 22, 0);
   if ((p == phase::scene_1) != (credit_ink > 0))
-    fail("credit line ink " + std::to_string(credit_ink));
+    fail_child("credit line ink " + std::to_string(credit_ink));
 }
 
 screen_point pressed_at;
@@ -88,11 +82,11 @@ void perform(void* context) {
     case step::weiter:
       expect_phase(s.p);
       pressed_at = weiter_centre();
-      if (pressed_at.x < 0) fail("no WEITER to press");
+      if (pressed_at.x < 0) fail_child("no WEITER to press");
       pc::headless_post_mouse(pressed_at.x, pressed_at.y, 1);
       break;
     case step::too_late:
-      fail("still running after the click on EXIT");
+      fail_child("still running after the click on EXIT");
     default:
       break;
   }
@@ -110,7 +104,7 @@ void run_lesson(const char* mode_argument, const std::vector<step>& plan,
   reset_everything();
   // A lesson that does not end by itself must not hang the test.
   pc::headless_at(
-      100 * SECOND, [](void*) { fail("still running"); }, nullptr);
+      100 * SECOND, [](void*) { fail_child("still running"); }, nullptr);
   static std::vector<step> steps;
   steps = plan;
   for (const step& s : steps) {
@@ -139,7 +133,7 @@ void run_lesson(const char* mode_argument, const std::vector<step>& plan,
   const char* argv[] = {"beugung", mode_argument, nullptr};
   const int status = lesson_main(mode_argument != nullptr ? 2 : 1, argv);
   if (expected_end_ns != 0 && pc::time_now_ns() < expected_end_ns)
-    fail("ended early, expected at " + std::to_string(expected_end_ns / 1e9) + " s");
+    fail_child("ended early, expected at " + std::to_string(expected_end_ns / 1e9) + " s");
   std::fprintf(stderr, "%s\n", RETURNED);
   pc::rt_exit(status);
 }

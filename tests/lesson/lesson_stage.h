@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Helpers of the lesson's tests: the lesson's own start, the buttons in use,
-// and input on the virtual time line.
+// input on the virtual time line, and a check that fails a child process.
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include <tarvelin/adapter.h>
@@ -16,6 +19,15 @@
 
 constexpr uint64_t MS = 1000000;  // nanoseconds
 constexpr uint64_t SECOND = 1000 * MS;
+
+// Inside a whole lesson run in a child process (it ends through exit): a
+// check that does not hold writes why, and when on the virtual clock, to the
+// standard error stream, and ends the child with status 70.
+[[noreturn]] inline void fail_child(const std::string& why) {
+  std::fprintf(stderr, "child check failed at %.3f s: %s\n", pc::time_now_ns() / 1e9, why.c_str());
+  std::fflush(stderr);
+  std::_Exit(70);
+}
 
 // The centre of the "EXIT" button (device columns 12..87, rows 450..474).
 constexpr int16_t EXIT_X = 49, EXIT_Y = 462;

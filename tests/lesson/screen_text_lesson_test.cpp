@@ -23,12 +23,6 @@ using ::testing::Not;
 
 constexpr char CHECKED[] = "model checked";
 
-[[noreturn]] void fail(const std::string& why) {
-  std::fprintf(stderr, "child check failed at %.3f s: %s\n", pc::time_now_ns() / 1e9, why.c_str());
-  std::fflush(stderr);
-  std::_Exit(70);
-}
-
 std::string listing() {
   std::string s;
   for (int i = 0; i < pc::screen_text_count(); ++i) {
@@ -50,12 +44,12 @@ int find(pc::screen_text_kind kind, const std::string& start) {
 
 void expect_present(pc::screen_text_kind kind, const std::string& start, bool present) {
   if ((find(kind, start) >= 0) != present)
-    fail("\"" + start + "\" " + (present ? "missing" : "still there") + " in\n" + listing());
+    fail_child("\"" + start + "\" " + (present ? "missing" : "still there") + " in\n" + listing());
 }
 
 void expect_before(const std::string& first, pc::screen_text_kind kind, const std::string& then) {
   if (find(pc::SCREEN_TEXT, first) > find(kind, then))
-    fail("\"" + first + "\" not read before \"" + then + "\" in\n" + listing());
+    fail_child("\"" + first + "\" not read before \"" + then + "\" in\n" + listing());
 }
 
 const std::string TITLE_1 = "BEUGUNG AM SPALT", TITLE_2 = "PRINZIP VON HUYGHENS";
@@ -76,7 +70,7 @@ void check_scene_1(void*) {
 
 void check_pressed(void*) {
   const int i = find(pc::SCREEN_BUTTON, "WEITER");
-  if (i < 0 || !pc::screen_text_entry(i).down) fail("WEITER not down in\n" + listing());
+  if (i < 0 || !pc::screen_text_entry(i).down) fail_child("WEITER not down in\n" + listing());
   const screen_point w = weiter_centre();
   pc::headless_post_mouse(w.x, w.y, 0);
 }
@@ -88,7 +82,7 @@ void check_scene_2(void*) {
   expect_present(pc::SCREEN_TEXT, CREDIT, false);
   expect_present(pc::SCREEN_BUTTON, "WEITER", true);
   const int i = find(pc::SCREEN_BUTTON, "WEITER");
-  if (pc::screen_text_entry(i).down) fail("scene 2's WEITER is down");
+  if (pc::screen_text_entry(i).down) fail_child("scene 2's WEITER is down");
   std::fprintf(stderr, "%s\n", CHECKED);
   click_at(pc::time_now_ns() + 10 * MS, EXIT_X, EXIT_Y);
 }
@@ -96,7 +90,7 @@ void check_scene_2(void*) {
 void run_lesson() {
   reset_everything();
   pc::headless_at(
-      30 * SECOND, [](void*) { fail("still running"); }, nullptr);
+      30 * SECOND, [](void*) { fail_child("still running"); }, nullptr);
   pc::headless_at(2 * SECOND, check_scene_1, nullptr);
   pc::headless_at(2 * SECOND + 20 * MS, check_pressed, nullptr);
   pc::headless_at(4 * SECOND, check_scene_2, nullptr);
