@@ -173,6 +173,7 @@ void draw_values() {
 void explorer_start() {
   explorer.running = true;
   explorer.drag = DRAG_NONE;
+  explorer_define_glyphs();
   use_screen_layout();
   gclear(BACKGROUND);
   mouse_init();

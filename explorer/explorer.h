@@ -166,15 +166,15 @@ std::string german_number(double value, int decimals);
 // so that a small value does not read as 0.
 std::string german_significant(double value, int digits, int min_decimals);
 
-// Text at the world point with the program's own characters: the bytes
-// below name them; everything else is code page 437 through gtext.
+// The program's own characters in the toolkit's font, at the bytes below;
+// explorer_start defines them.
 constexpr char GLYPH_LAMBDA = '\x01';
 constexpr char GLYPH_THETA = '\x02';
 constexpr char GLYPH_SUB_0 = '\x03';
 constexpr char GLYPH_SUB_N = '\x04';
 constexpr int GLYPH_COUNT = 4;
 extern const uint8_t explorer_glyphs[GLYPH_COUNT][8];
-void explorer_text(float x, float y, const char* text);
+void explorer_define_glyphs();
 
 // Back to the values at program start (tests).
 void explorer_reset_state();

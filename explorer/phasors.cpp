@@ -41,7 +41,7 @@ void title() {
   gcolor(INK);
   const std::string text =
       explorer_tr("Zeiger {theta} = {1}\xF8", {german_number(theta_degrees(), 2)});
-  explorer_text(float(p.x0 + 6), float(PHASOR_AREA.y0 - 5), text.c_str());
+  gtextxy(float(p.x0 + 6), float(PHASOR_AREA.y0 - 5), text.c_str());
 }
 
 void values(double exact, double sum) {
@@ -49,9 +49,8 @@ void values(double exact, double sum) {
   fill_box(p.x0 + 3, PHASOR_AREA.y1 + 2, p.x1 - 3, p.y1 - 3, FACE);
   gcolor(INK);
   const float x = float(p.x0 + 6);
-  explorer_text(x, float(PHASOR_AREA.y1 + 14),
-                (std::string("I\x04/I\x03 = ") + ratio(sum)).c_str());
-  explorer_text(x, float(PHASOR_AREA.y1 + 26), (std::string("I/I\x03  = ") + ratio(exact)).c_str());
+  gtextxy(x, float(PHASOR_AREA.y1 + 14), (std::string("I\x04/I\x03 = ") + ratio(sum)).c_str());
+  gtextxy(x, float(PHASOR_AREA.y1 + 26), (std::string("I/I\x03  = ") + ratio(exact)).c_str());
 }
 
 constexpr int WIDTH = PHASOR_AREA.x1 - PHASOR_AREA.x0 + 1,
@@ -184,8 +183,7 @@ void draw_phasors() {
     gtext(text.c_str());
     gtextjustify(0, 0);
   }
-  if (white_light())
-    explorer_text(float(a.x0 + 3), float(a.y0 + 9), explorer_tr("bei 550 nm").c_str());
+  if (white_light()) gtextxy(float(a.x0 + 3), float(a.y0 + 9), explorer_tr("bei 550 nm").c_str());
   use_screen_layout();
 
   title();

@@ -376,8 +376,8 @@ void grid_and_axis() {
     gtext(degree_label(deg, step).c_str());
   }
   gtextjustify(0, 0);
-  explorer_text(float(half - gdx(7)), gdy(15), "\x02");
-  explorer_text(float(-half + gdx(3)), float(1 + gdy(-4)), "I/I\x03");
+  gtextxy(float(half - gdx(7)), gdy(15), "\x02");
+  gtextxy(float(-half + gdx(3)), float(1 + gdy(-4)), "I/I\x03");
 }
 
 void legend() {
@@ -402,7 +402,7 @@ void legend() {
     gdraw(float(sample_left + SAMPLE - 1), float(y - 3));
     gthick(0);
     gcolor(LABEL);
-    explorer_text(float(text_left), float(y), (line == 0 ? exact : sum).c_str());
+    gtextxy(float(text_left), float(y), (line == 0 ? exact : sum).c_str());
   }
   enter_plot();
 }

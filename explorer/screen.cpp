@@ -120,7 +120,7 @@ struct readout_writer {
   int y = READOUT_TOP;
   void line(const std::string& text, int16_t colour = INK) {
     gcolor(colour);
-    explorer_text(READOUT_X, float(y), text.c_str());
+    gtextxy(READOUT_X, float(y), text.c_str());
     y += LINE_STEP;
   }
   void gap() { y += 3; }
@@ -237,10 +237,10 @@ void apply_light_colours() {
 void draw_explorer_screen() {
   for (const screen_box& b : PANELS) raised_panel(b);
   gcolor(INK);
-  explorer_text(TITLE_PANEL.x0 + 8, TITLE_PANEL.y1 - 5, explorer_tr(TITLE).c_str());
+  gtextxy(TITLE_PANEL.x0 + 8, TITLE_PANEL.y1 - 5, explorer_tr(TITLE).c_str());
   gcolor(SHADE);
   const std::string keys = explorer_tr(KEYS_HINT);
-  explorer_text(EXIT_BOX.x0 - 10 - 8 * float(keys.size()), TITLE_PANEL.y1 - 5, keys.c_str());
+  gtextxy(EXIT_BOX.x0 - 10 - 8 * float(keys.size()), TITLE_PANEL.y1 - 5, keys.c_str());
   // The plot, the band and the phasors sit sunk into their panels.
   sunk_frame(PLOT_AREA);
   sunk_frame(BAND_AREA);
@@ -255,8 +255,8 @@ void draw_control_rows() {
     fill_box(LABEL_X - 2, top, ROW_TEXT_RIGHT, top + 12, focused ? INK : FACE);
     const int16_t ink = focused ? LIT : row_applies(explorer.set, row) ? INK : SHADE;
     gcolor(ink);
-    explorer_text(LABEL_X, float(top + 10), explorer_tr(ROW_NAMES[row]).c_str());
-    explorer_text(VALUE_X, float(top + 10), row_value(row).c_str());
+    gtextxy(LABEL_X, float(top + 10), explorer_tr(ROW_NAMES[row]).c_str());
+    gtextxy(VALUE_X, float(top + 10), row_value(row).c_str());
   }
 }
 

@@ -45,6 +45,11 @@ struct adapter_clip_box {
 };
 adapter_clip_box adapter_clip();
 
+// The glyphs text draws: the code page's, or a copy with the program's own
+// characters. initgraph gives the code page's back.
+extern const uint8_t* adapter_glyphs;
+void adapter_reset_glyphs();
+
 void adapter_set_error(int16_t code);
 // True when graphics are on; otherwise notes the error for graphresult.
 bool adapter_drawing_allowed();

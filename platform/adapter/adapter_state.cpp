@@ -102,6 +102,8 @@ void initgraph(int16_t* driver, int16_t* mode, const char*) {
     }
   }
   adapter.graphics_on = true;
+  // A new start draws the code page's glyphs, whatever an earlier one set.
+  adapter_reset_glyphs();
   *driver = ADAPTER_DRIVER_VGA;
   *mode = ADAPTER_MODE_VGAHI;
   graphdefaults();

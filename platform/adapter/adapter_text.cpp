@@ -4,12 +4,20 @@
 #include <cstring>
 
 #include <tarvelin/display.h>
+#include <tarvelin/screen_text.h>
 #include "adapter_internal.h"
 #include "adapter_sink.h"
 
 namespace pc {
 
+const uint8_t* adapter_glyphs = adapter_font_8x8;
+
 namespace {
+
+// The font with the program's own characters, once it has any; which bytes
+// they are, for giving their meaning back.
+uint8_t own_glyphs[256 * 8];
+uint8_t own_codes[256 / 8];
 
 struct text_scale {
   int x, y;  // screen pixels per font pixel
@@ -63,14 +71,14 @@ void draw_text(int16_t x, int16_t y, const char* text) {
   if (!vertical && s.x == 1 && s.y == 1 && unclipped) {  // the panels' common case
     for (int row = 0; row < 8; ++row)
       for (int k = 0; k < length; ++k)
-        sink_mask8(left + 8 * k, top + row, adapter_font_8x8[uint8_t(text[k]) * 8 + row], color);
+        sink_mask8(left + 8 * k, top + row, adapter_glyphs[uint8_t(text[k]) * 8 + row], color);
     sink_mark_text(left, top, left + box_w - 1, top + 7, color, text, length);
     return;
   }
   // Along the text a glyph column is s.x pixels wide, across it a glyph row
   // is s.y pixels high; each set font pixel becomes one clipped block.
   for (int k = 0; k < length; ++k) {
-    const uint8_t* glyph = &adapter_font_8x8[uint8_t(text[k]) * 8];
+    const uint8_t* glyph = &adapter_glyphs[uint8_t(text[k]) * 8];
     for (int row = 0; row < 8; ++row) {
       if (glyph[row] == 0) continue;
       for (int col = 0; col < 8; ++col) {
@@ -103,6 +111,29 @@ void draw_text(int16_t x, int16_t y, const char* text) {
 }
 
 }  // namespace
+
+void adapter_reset_glyphs() {
+  adapter_glyphs = adapter_font_8x8;
+  for (int code = 1; code < 256; ++code) {
+    if (own_codes[code / 8] & (1 << (code % 8))) screen_text_character(uint8_t(code), 0);
+  }
+  std::memset(own_codes, 0, sizeof own_codes);
+}
+
+void setuserchar(uint8_t code, const uint8_t rows[8], uint32_t code_point) {
+  if (code == 0 || rows == nullptr || code_point > 0xFFFF ||
+      (code_point >= 0xD800 && code_point <= 0xDFFF)) {
+    adapter_set_error(ADAPTER_ERR_GENERIC);
+    return;
+  }
+  if (adapter_glyphs != own_glyphs) {
+    std::memcpy(own_glyphs, adapter_font_8x8, sizeof own_glyphs);
+    adapter_glyphs = own_glyphs;
+  }
+  std::memcpy(&own_glyphs[code * 8], rows, 8);
+  own_codes[code / 8] = uint8_t(own_codes[code / 8] | (1 << (code % 8)));
+  screen_text_character(code, code_point);
+}
 
 void outtext(const char* text) {
   if (!adapter_drawing_allowed()) return;

@@ -43,10 +43,11 @@ uint32_t cp437_to_unicode(uint8_t byte) {
   return CP437_HIGH[byte - 0x80];
 }
 
-void cp437_to_utf8(const char* bytes, int length, char* out) {
+void cp437_to_utf8(const char* bytes, int length, char* out, const uint32_t* own) {
   int n = 0;
   for (int i = 0; i < length; ++i) {
-    const uint32_t cp = cp437_to_unicode(uint8_t(bytes[i]));
+    const uint8_t byte = uint8_t(bytes[i]);
+    const uint32_t cp = own != nullptr && own[byte] != 0 ? own[byte] : cp437_to_unicode(byte);
     if (cp < 0x80) {
       out[n++] = char(cp);
     } else if (cp < 0x800) {

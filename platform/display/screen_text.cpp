@@ -29,6 +29,7 @@ struct stored_text {
 struct stored_button {
   bool used = false;
   bool down = false;
+  bool greyed = false;
   uint8_t colour = 0;
   uint8_t length = 0;
   screen_text_box box;
@@ -61,6 +62,9 @@ struct screen_text_state {
   uint32_t ordered_version = 0;
   int16_t order_count = 0;
   uint16_t order[ENTRIES] = {};
+  // The program's own characters' meanings by byte; 0: the code page's.
+  uint32_t own[256] = {};
+  bool any_own = false;
 };
 
 screen_text_state model;
@@ -244,6 +248,14 @@ void screen_text_clear() {
   changed();
 }
 
+void screen_text_character(uint8_t byte, uint32_t code_point) {
+  if (byte == 0 || code_point > 0xFFFF || model.own[byte] == code_point) return;
+  model.own[byte] = code_point;
+  model.any_own =
+      code_point != 0 || std::any_of(model.own, model.own + 256, [](uint32_t c) { return c != 0; });
+  changed();
+}
+
 void screen_text_labels_begin() { ++model.label_depth; }
 
 void screen_text_labels_end() {
@@ -259,15 +271,18 @@ void screen_button_added(int16_t handle, const screen_text_box& box) {
   changed();
 }
 
-void screen_button_label(int16_t handle, const char* cp437, uint8_t colour) {
+void screen_button_label(int16_t handle, const char* cp437, uint8_t colour, uint8_t face) {
   if (handle < 1 || handle > SCREEN_TEXT_BUTTONS || !model.buttons[handle - 1].used) return;
   stored_button& b = model.buttons[handle - 1];
   const int length =
       cp437 == nullptr ? 0 : int(std::min<size_t>(std::strlen(cp437), SCREEN_TEXT_MAX_BYTES));
-  if (b.colour == colour && b.length == length &&
+  constexpr uint8_t LIGHT_GREY = 7, DARK_GREY = 8;
+  const bool greyed = colour == DARK_GREY && face == LIGHT_GREY;
+  if (b.colour == colour && b.greyed == greyed && b.length == length &&
       (length == 0 || std::memcmp(b.bytes, cp437, size_t(length)) == 0))
     return;
   b.colour = colour;
+  b.greyed = greyed;
   copy_bytes(b.bytes, &b.length, cp437, length);
   changed();
 }
@@ -322,10 +337,11 @@ screen_text_item screen_text_entry(int i) {
     item.box = b.box;
     item.colour = b.colour;
     item.down = b.down;
+    item.greyed = b.greyed;
     item.length = b.length;
     std::memcpy(item.cp437, b.bytes, sizeof item.cp437);
   }
-  cp437_to_utf8(item.cp437, item.length, item.utf8);
+  cp437_to_utf8(item.cp437, item.length, item.utf8, model.any_own ? model.own : nullptr);
   return item;
 }
 
@@ -346,7 +362,10 @@ int32_t screen_text_json(char* out, int32_t size) {
     w.field("w", e.box.x1 - e.box.x0 + 1);
     w.field("h", e.box.y1 - e.box.y0 + 1);
     w.field("colour", e.colour);
-    if (e.kind == SCREEN_BUTTON) w.put(e.down ? ",\"down\":true" : ",\"down\":false");
+    if (e.kind == SCREEN_BUTTON) {
+      w.put(e.down ? ",\"down\":true" : ",\"down\":false");
+      w.put(e.greyed ? ",\"greyed\":true" : ",\"greyed\":false");
+    }
     w.put('}');
   }
   w.put(']');

@@ -135,8 +135,15 @@ const cases = [
       const after = await d.waitForShot(page, `${how}: the picture`, (s) => changedIn(before, s, VALUES) > 10);
       before = after;
     }
-    // The rows' readouts are plain text, and no value change was announced.
-    assert.ok((await tree(page)).includes('Spaltminima'), 'the readouts are not read');
+    // The rows' readouts are plain text, the program's own characters in
+    // them, and no value change was announced.
+    const all = await tree(page);
+    for (const text of ['Spaltminima', 'sin\u03B8 = m\u03BB/b', 'I/I\u2080'])
+      assert.ok(all.includes(text), `the readouts lack ${text}:\n${all}`);
+    assert.ok(await page.getByRole('spinbutton', { name: 'Licht \u03BB' }).count() === 1, 'no row "Licht λ"');
+    // A sign the canvas shows grey is out of use in the tree too.
+    assert.deepStrictEqual(await Promise.all(['Ordnung m \u2212', 'Ordnung m +'].map((name) =>
+      page.getByRole('button', { name }).getAttribute('aria-disabled'))), ['true', null]);
     assert.strictEqual(await page.evaluate(() => document.querySelector('[aria-live="polite"]#news').textContent
                                                    .includes('2,10')), false);
     assert.deepStrictEqual(errors, []);

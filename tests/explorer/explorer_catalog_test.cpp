@@ -282,7 +282,7 @@ TEST_F(explorer_catalog, the_english_screen_reads_english_with_decimal_points) {
       {"", {"Beugung \xC4 Experimentierfeld", "(g/b=2,5)", "Summe von N = 1 Quellen"}},
       {"en",
        {"Diffraction \xC4 Explorer", "|Missing: 5 (g/b=2.5)|", "Sum of N = 1 sources per slit|",
-        "|5.00 \xE6m|", "|Main maxima sin = m/g|", "|Spacing g|"}},
+        "|5.00 \xE6m|", "|Main maxima sin\x02 = m\x01/g|", "|Spacing g|"}},
       {"fr:en", {"Diffraction \xC4 Explorer", "(g/b=2.5)"}},
   };
   for (const auto& c : table) {

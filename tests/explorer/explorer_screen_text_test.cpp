@@ -51,4 +51,32 @@ TEST(explorer_screen_text, the_slit_row_reads_its_name_value_and_buttons_and_fol
   EXPECT_EQ(exits, 1);
 }
 
+// A sign shown grey is a button out of use, and comes alive with a step.
+TEST(explorer_screen_text, a_button_at_its_limit_reads_greyed) {
+  stage_explorer();
+  const auto greyed = [](int16_t control) {
+    const int16_t handle = explorer.handles[control];
+    for (int i = 0; i < pc::screen_text_count(); ++i) {
+      const pc::screen_text_item e = pc::screen_text_entry(i);
+      if (e.kind == pc::SCREEN_BUTTON && e.handle == handle) return e.greyed;
+    }
+    ADD_FAILURE() << "no button " << handle;
+    return false;
+  };
+  EXPECT_TRUE(greyed(control_minus(ROW_M))) << "m = 1 cannot go down";
+  EXPECT_FALSE(greyed(control_plus(ROW_M)));
+  click_control(control_plus(ROW_M));
+  EXPECT_FALSE(greyed(control_minus(ROW_M)));
+}
+
+// The readouts are read whole, the program's own characters among them.
+TEST(explorer_screen_text, the_readouts_read_with_lambda_theta_and_subscripts) {
+  stage_explorer();
+  std::string all = "|";
+  for (const std::string& e : entries()) all += e + "|";
+  for (const char* text : {"|text:u=\u03C0b sin\u03B8/\u03BB|", "|text:b/\u03BB = 3,64|",
+                           "|text:I/I\u2080 exakt|", "|text:\u03B8|"})
+    EXPECT_NE(all.find(text), std::string::npos) << text << "\n" << all;
+}
+
 }  // namespace

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The program's own characters: set into the text like the font's, on any
-// background, in windows with y up or down, and left out at the viewport's
-// edge rather than ending the program.
+// background, in windows with y up or down, read out as what they mean, and
+// gone with a new start of the graphics.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +9,7 @@
 
 #include <tarvelin/adapter.h>
 #include <tarvelin/graphics.h>
+#include <tarvelin/screen_text.h>
 #include "explorer.h"
 #include "support/test_support.h"
 
@@ -32,11 +33,12 @@ TEST(glyphs, own_characters_sit_in_the_text_as_the_fonts_do) {
   for (const window& w : windows) {
     SCOPED_TRACE(w.name);
     start_graphics();
+    explorer_define_glyphs();
     gviewport(0, 0, 639, 479);
     gwindow(0, 639, w.ymin, w.ymax);
     gclear(PAPER);
     gcolor(INK);
-    explorer_text(100, w.y, "A\x01=\x02\x03\x04");
+    gtextxy(100, w.y, "A\x01=\x02\x03\x04");
     // Bottom-justified: the cells' last row on row 50, each 8 pixels on.
     EXPECT_TRUE(cell_is(100, 43, &pc::adapter_font_8x8['A' * 8]));
     EXPECT_TRUE(cell_is(108, 43, explorer_glyphs[0]));
@@ -47,16 +49,30 @@ TEST(glyphs, own_characters_sit_in_the_text_as_the_fonts_do) {
   }
 }
 
-TEST(glyphs, a_cell_that_would_leave_the_viewport_is_left_out) {
+// What the screen's readers get: the characters the glyphs show, until a
+// new start of the graphics gives the code page its own glyphs back.
+TEST(glyphs, read_as_their_characters_until_a_new_start) {
+  const auto only_text = [] {
+    EXPECT_EQ(pc::screen_text_count(), 1);
+    return std::string(pc::screen_text_entry(0).utf8);
+  };
+  start_graphics();
+  explorer_define_glyphs();
+  gviewport(0, 0, 639, 479);
+  gwindow(0, 639, 479, 0);
+  gclear(PAPER);
+  gcolor(INK);
+  gtextxy(100, 50, "I\x04/I\x03 sin\x02/\x01");
+  EXPECT_EQ(only_text(), "I\u2099/I\u2080 sin\u03B8/\u03BB");
+
   start_graphics();
   gviewport(0, 0, 639, 479);
   gwindow(0, 639, 479, 0);
   gclear(PAPER);
   gcolor(INK);
-  explorer_text(634, 50, "\x01");
-  explorer_text(10, 3, "\x01");
-  EXPECT_EQ(count_color(0, 0, 639, 479, INK), 0);
-  EXPECT_EQ(_gdevx(gstate.cur_x), 18);
+  gtextxy(100, 50, "\x01");
+  EXPECT_TRUE(cell_is(100, 43, &pc::adapter_font_8x8[1 * 8]));
+  EXPECT_EQ(only_text(), "\u263A");
 }
 
 }  // namespace

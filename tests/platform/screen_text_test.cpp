@@ -243,9 +243,17 @@ TEST_F(screen_text, the_version_goes_up_with_each_change_only) {
       },
       true);
   changes(
-      "its label", [] { pc::screen_button_label(1, "OK", 0); }, true);
+      "its label", [] { pc::screen_button_label(1, "OK", 0, 7); }, true);
   changes(
-      "the same label", [] { pc::screen_button_label(1, "OK", 0); }, false);
+      "the same label", [] { pc::screen_button_label(1, "OK", 0, 7); }, false);
+  changes(
+      "greyed", [] { pc::screen_button_label(1, "OK", 8, 7); }, true);
+  changes(
+      "an own character", [] { pc::screen_text_character(1, 0x03BB); }, true);
+  changes(
+      "the same one again", [] { pc::screen_text_character(1, 0x03BB); }, false);
+  changes(
+      "the code page's back", [] { pc::screen_text_character(1, 0); }, true);
   changes(
       "pressed", [] { pc::screen_button_down(1, true); }, true);
   changes(
@@ -301,13 +309,13 @@ TEST_F(screen_text, the_json_escapes_and_is_written_whole_or_not_at_all) {
   pc::setcolor(14);
   pc::outtextxy(10, 20, "\"a\\b\" f\x84llt");
   pc::screen_button_added(3, {100, 200, 164, 224});
-  pc::screen_button_label(3, "WEITER", 0);
+  pc::screen_button_label(3, "WEITER", 0, 7);
   pc::screen_button_down(3, true);
   const std::string expected =
       "[{\"kind\":\"text\",\"text\":\"\\\"a\\\\b\\\" f\xC3\xA4llt\",\"x\":10,\"y\":20,\"w\":88,"
       "\"h\":8,\"colour\":14},"
       "{\"kind\":\"button\",\"handle\":3,\"text\":\"WEITER\",\"x\":100,\"y\":200,\"w\":65,"
-      "\"h\":25,\"colour\":0,\"down\":true}]";
+      "\"h\":25,\"colour\":0,\"down\":true,\"greyed\":false}]";
   EXPECT_EQ(json(), expected);
 
   // Exactly enough, one byte short, none at all.
@@ -331,7 +339,7 @@ TEST_F(screen_text, a_full_model_fits_the_largest_json) {
   const std::string widest(pc::SCREEN_TEXT_MAX_BYTES, '\xDB');  // three bytes of UTF-8 each
   for (int16_t h = 1; h <= pc::SCREEN_TEXT_BUTTONS; ++h) {
     pc::screen_button_added(h, {-32768, -32768, 32767, 32767});
-    pc::screen_button_label(h, widest.c_str(), 255);
+    pc::screen_button_label(h, widest.c_str(), 255, 255);
   }
   EXPECT_LE(pc::screen_text_json(nullptr, 0), pc::SCREEN_TEXT_JSON_MAX);
 }

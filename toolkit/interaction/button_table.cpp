@@ -188,7 +188,7 @@ void button_label(int16_t handle, int16_t face_color, const char* text, int16_t 
   pc::bar(dev_x(left), dev_y(top), dev_x(right), dev_y(bottom));
   restore_fill(fill);
 
-  pc::screen_button_label(handle, text, uint8_t(text_color & 0x0F));
+  pc::screen_button_label(handle, text, uint8_t(text_color & 0x0F), uint8_t(face_color & 0x0F));
   if (text != nullptr && text[0] != '\0') {
     pc::text_settings settings;
     pc::gettextsettings(&settings);

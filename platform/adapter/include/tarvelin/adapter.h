@@ -220,6 +220,12 @@ void gettextsettings(text_settings* settings);
 // multiplier of 0 or below gives 1 too. Widths, heights, justification and
 // the advance of outtext follow the same blocks.
 void setusercharsize(int16_t multx, int16_t divx, int16_t multy, int16_t divy);
+// The glyph text draws for byte code (1..255; 0 ends a text) from now until
+// the next initgraph: 8 rows, top first, bit 7 leftmost, as the font's. The
+// screen's readers take the byte as code_point, a Unicode character up to
+// U+FFFF (0 keeps the code page's meaning). A code of 0, or a code point
+// above U+FFFF or a surrogate, changes nothing and notes an error.
+void setuserchar(uint8_t code, const uint8_t rows[8], uint32_t code_point);
 
 // --- colour registers ------------------------------------------------------------
 

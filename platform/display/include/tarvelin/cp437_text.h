@@ -18,8 +18,10 @@ uint8_t cp437_from_unicode(uint32_t code_point);
 uint32_t cp437_to_unicode(uint8_t byte);
 
 // The UTF-8 of length code page 437 bytes, as cp437_to_unicode reads them,
-// zero-terminated; out holds at least 3 * length + 1 bytes.
-void cp437_to_utf8(const char* bytes, int length, char* out);
+// zero-terminated; out holds at least 3 * length + 1 bytes. With own (256
+// code points, each up to U+FFFF), a byte whose entry is not 0 means that
+// character instead.
+void cp437_to_utf8(const char* bytes, int length, char* out, const uint32_t* own = nullptr);
 
 // Converts UTF-8 text into code page 437 bytes, dropping what has no byte and
 // malformed sequences. Returns the number of bytes written to out.

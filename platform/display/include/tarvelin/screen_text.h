@@ -33,6 +33,7 @@ struct screen_text_item {
   screen_text_box box;  // a text: what it covers on the screen; a button: its whole box
   uint8_t colour = 0;   // a text's colour; a button's label colour
   bool down = false;    // a button drawn pressed
+  bool greyed = false;  // a button whose label says it is out of use
   uint8_t length = 0;   // bytes of cp437
   char cp437[SCREEN_TEXT_MAX_BYTES + 1] = "";  // as drawn, 0-terminated
   char utf8[SCREEN_TEXT_UTF8_BYTES] = "";      // the same as UTF-8, 0-terminated
@@ -49,6 +50,9 @@ void screen_text_written(const screen_text_box& box, uint8_t colour, const char*
 void screen_text_cover(int16_t x0, int16_t y0, int16_t x1, int16_t y1);
 // The whole screen cleared: every text is gone, the buttons stay.
 void screen_text_clear();
+// The font draws the program's own character at byte (1..255), which readers
+// take as code_point (up to U+FFFF); 0 gives the code page's meaning back.
+void screen_text_character(uint8_t byte, uint32_t code_point);
 
 // --- writers: the button machinery ------------------------------------------------
 
@@ -58,8 +62,9 @@ void screen_text_labels_begin();
 void screen_text_labels_end();
 
 void screen_button_added(int16_t handle, const screen_text_box& box);
-// The label (code page 437, may be null or empty) and its colour.
-void screen_button_label(int16_t handle, const char* cp437, uint8_t colour);
+// The label (code page 437, may be null or empty), its colour and the face's.
+// Dark grey on light grey is the look of a button out of use: greyed.
+void screen_button_label(int16_t handle, const char* cp437, uint8_t colour, uint8_t face);
 void screen_button_down(int16_t handle, bool down);
 void screen_button_removed(int16_t handle);
 // A new start of the machinery: the old handles mean nothing.
@@ -79,7 +84,7 @@ screen_text_item screen_text_entry(int i);
 // The entries in reading order as a JSON array of objects
 //   {"kind":"text","text":"...","x":..,"y":..,"w":..,"h":..,"colour":..}
 //   {"kind":"button","handle":..,"text":"...","x":..,"y":..,"w":..,"h":..,
-//    "colour":..,"down":false}
+//    "colour":..,"down":false,"greyed":false}
 // Returns the bytes the whole array needs with its terminating 0. Written
 // only when it fits in size, else nothing (out[0] = 0 when size > 0): never
 // cut off.

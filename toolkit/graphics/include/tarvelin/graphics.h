@@ -252,6 +252,12 @@ void gtextjustify(int16_t horizontal, int16_t vertical);
 // the text and muly / divy across it, rounded down, at least 1; (1, 1, 1, 1)
 // is 8 x 8 pixels a character.
 void gtextsize(int32_t mulx, int32_t divx, int32_t muly, int32_t divy);
+// A character of the program's own in the font, until the next ginit that
+// starts graphics: byte code (1..255) draws rows (8 bytes, top row first,
+// bit 7 leftmost, as gfillpattern's), and readers of the screen's text take
+// it as code_point (Unicode up to U+FFFF, no surrogate). A code of 0, null
+// rows or another code point change nothing.
+void gtextglyph(uint8_t code, const uint8_t* rows, uint32_t code_point);
 
 // --- arcs ----------------------------------------------------------------------------
 
