@@ -24,6 +24,17 @@ constexpr uint8_t PAPER = MAGENTA, INK = LIGHTGREEN;  // differ in every bit
   return pixels_match(expected, x, y, x + 7, y + 7);
 }
 
+// A new start of the graphics, with the program's characters or without,
+// and INK on PAPER in a window of y from ymin to ymax.
+void start_on_paper(bool own_characters, float ymin, float ymax) {
+  start_graphics();
+  if (own_characters) explorer_define_glyphs();
+  gviewport(0, 0, 639, 479);
+  gwindow(0, 639, ymin, ymax);
+  gclear(PAPER);
+  gcolor(INK);
+}
+
 TEST(glyphs, own_characters_sit_in_the_text_as_the_fonts_do) {
   struct window {
     const char* name;
@@ -32,12 +43,7 @@ TEST(glyphs, own_characters_sit_in_the_text_as_the_fonts_do) {
   const window windows[] = {{"y down", 479, 0, 50}, {"y up", 0, 479, 429}};
   for (const window& w : windows) {
     SCOPED_TRACE(w.name);
-    start_graphics();
-    explorer_define_glyphs();
-    gviewport(0, 0, 639, 479);
-    gwindow(0, 639, w.ymin, w.ymax);
-    gclear(PAPER);
-    gcolor(INK);
+    start_on_paper(true, w.ymin, w.ymax);
     gtextxy(100, w.y, "A\x01=\x02\x03\x04");
     // Bottom-justified: the cells' last row on row 50, each 8 pixels on.
     EXPECT_TRUE(cell_is(100, 43, &pc::adapter_font_8x8['A' * 8]));
@@ -56,20 +62,11 @@ TEST(glyphs, read_as_their_characters_until_a_new_start) {
     EXPECT_EQ(pc::screen_text_count(), 1);
     return std::string(pc::screen_text_entry(0).utf8);
   };
-  start_graphics();
-  explorer_define_glyphs();
-  gviewport(0, 0, 639, 479);
-  gwindow(0, 639, 479, 0);
-  gclear(PAPER);
-  gcolor(INK);
+  start_on_paper(true, 479, 0);
   gtextxy(100, 50, "I\x04/I\x03 sin\x02/\x01");
   EXPECT_EQ(only_text(), "I\u2099/I\u2080 sin\u03B8/\u03BB");
 
-  start_graphics();
-  gviewport(0, 0, 639, 479);
-  gwindow(0, 639, 479, 0);
-  gclear(PAPER);
-  gcolor(INK);
+  start_on_paper(false, 479, 0);
   gtextxy(100, 50, "\x01");
   EXPECT_TRUE(cell_is(100, 43, &pc::adapter_font_8x8[1 * 8]));
   EXPECT_EQ(only_text(), "\u263A");
