@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-2.0-or-later
 # The lesson's and the explorer's pages, and the page around them (phones,
-# languages, the screen's text in the document), in Debian's Chromium through
-# playwright-core (from this folder's lock file; no browser is downloaded).
+# languages, the screen's text in the document, axe-core's accessibility
+# rules), in Debian's Chromium through playwright-core (from this folder's
+# lock file; no browser is downloaded).
 # Builds the pages and the recorder when missing. Bounded in time throughout.
 # The explorer's page is the one beside the lesson's.
 #   tests/browser/run_browser_test.sh [build/web/beugung.html [build/release/beugung-record]]
@@ -39,9 +40,15 @@ fi
 cd "$here"
 # playwright-core's own download step is never wanted: Chromium is Debian's.
 export PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1
-locked=$(node -p "require('./package-lock.json').packages['node_modules/playwright-core'].version")
-installed=$(node -p "require('./node_modules/playwright-core/package.json').version" 2>/dev/null || true)
-if [ "$locked" != "$installed" ]; then
+# Each locked package as the lock has it, else a clean install from the lock.
+stale=$(node -e "
+  const lock = require('./package-lock.json').packages;
+  for (const name of Object.keys(require('./package.json').dependencies)) {
+    let have = null;
+    try { have = require('./node_modules/' + name + '/package.json').version; } catch (e) {}
+    if (have !== lock['node_modules/' + name].version) console.log(name);
+  }")
+if [ -n "$stale" ]; then
   npm ci --prefer-offline --no-audit --no-fund --loglevel=error >/dev/null
 fi
 status=0
@@ -49,4 +56,5 @@ node lesson_test.js "$page" "$recorder" || status=1
 node explorer_test.js "$explorer_page" "$recorder" || status=1
 node page_test.js "$page" "$explorer_page" "$recorder" || status=1
 node text_test.js "$page" "$explorer_page" || status=1
+node audit_test.js "$page" "$explorer_page" || status=1
 exit $status

@@ -40,7 +40,7 @@ async function watchNews(page) {
 async function scene1Tree(page) {
   const weiter = page.getByRole('button', { name: 'WEITER', exact: true });
   await weiter.waitFor({ state: 'attached' });
-  await page.getByRole('heading', { name: TITLE_1 }).waitFor({ state: 'attached' });
+  await page.getByRole('heading', { name: TITLE_1, exact: true }).waitFor({ state: 'attached' });
   const snapshot = await tree(page);
   assert.ok(snapshot.includes(`heading "${TITLE_1}"`), snapshot);
   assert.ok(new RegExp(`paragraph: ${LINE_1}`).test(snapshot), snapshot);
@@ -66,7 +66,7 @@ const cases = [
     await d.waitForShot(page, 'scene 1', scene1);
     const weiter = await scene1Tree(page);
     await weiter.press('Enter');
-    await page.getByRole('heading', { name: TITLE_2 }).waitFor({ state: 'attached' });
+    await page.getByRole('heading', { name: TITLE_2, exact: true }).waitFor({ state: 'attached' });
     await d.waitForShot(page, 'scene 2 after WEITER in the tree', scene2);
     // The news of scene 1 may still be there for a while; the panel has moved on.
     assert.ok(!(await page.locator('#panel').ariaSnapshot()).includes(TITLE_1), 'scene 1\'s title is still read');
@@ -88,11 +88,11 @@ const cases = [
     await page.waitForFunction(() => document.querySelector('#panel button[aria-pressed="true"]'));
     assert.strictEqual(await weiter.getAttribute('aria-pressed'), 'true');
     await page.mouse.up();
-    await page.getByRole('heading', { name: TITLE_2 }).waitFor({ state: 'attached' });
+    await page.getByRole('heading', { name: TITLE_2, exact: true }).waitFor({ state: 'attached' });
     await page.keyboard.press('Control+Pause');
     await page.waitForFunction(() => document.body.dataset.status !== undefined);
     assert.ok((await page.getByRole('button', { name: 'WEITER' }).isDisabled()), 'WEITER live after the end');
-    await page.getByRole('heading', { name: TITLE_2 }).waitFor({ state: 'attached' });
+    await page.getByRole('heading', { name: TITLE_2, exact: true }).waitFor({ state: 'attached' });
     await context.close();
   }],
 
@@ -107,7 +107,7 @@ const cases = [
     }), [true, true, true], 'the fullscreen element lacks the canvas or its text');
     const weiter = await scene1Tree(page);
     await weiter.press('Enter');
-    await page.getByRole('heading', { name: TITLE_2 }).waitFor({ state: 'attached' });
+    await page.getByRole('heading', { name: TITLE_2, exact: true }).waitFor({ state: 'attached' });
     await d.waitForShot(page, 'scene 2 in fullscreen', scene2);
     assert.ok(await page.evaluate(() => document.fullscreenElement !== null), 'fullscreen left');
     await context.close();
@@ -164,7 +164,7 @@ const cases = [
       .map((b) => b.getBoundingClientRect()).filter((r) => r.width < 44 || r.height < 44).length);
     assert.strictEqual(small, 0, 'buttons of the panel smaller than 44 x 44');
     await weiter.tap();
-    await page.getByRole('heading', { name: TITLE_2 }).waitFor();
+    await page.getByRole('heading', { name: TITLE_2, exact: true }).waitFor();
     await d.waitForShot(page, 'scene 2 after a tap on the page\'s WEITER', scene2);
     await context.close();
   }],
