@@ -99,6 +99,21 @@ for entry in "${entries[@]}"; do
   said=$(desktop-file-validate "$entry" 2>&1) || fail "desktop-file-validate rejects $entry: $said"
   [ -z "$said" ] || fail "desktop-file-validate on $entry: $said"
 done
+# The menu's and AppStream's English names are the windows' English titles,
+# as the programs' catalogs give them: id:catalog:German title.
+english_title() {
+  awk -v id="msgid \"$2\"" '$0 == id { getline; sub(/^msgstr "/, ""); sub(/"$/, ""); print }' "$1"
+}
+for program in "org.beugung.Beugung:po/lesson-title/en.po:Beugung am Spalt" \
+  "org.beugung.Beugung.Explorer:po/explorer-console/en.po:Beugung – Experimentierfeld"; do
+  IFS=: read -r id catalog german <<<"$program"
+  title=$(english_title "$tree/$catalog" "$german")
+  [ -n "$title" ] || fail "$catalog translates no \"$german\""
+  grep -qxF "Name[en]=$title" "$root/usr/share/applications/$id.desktop" ||
+    fail "$id.desktop has no Name[en]=$title, the window's English title"
+  grep -qF "<name xml:lang=\"en\">$title</name>" "$root/usr/share/metainfo/$id.metainfo.xml" ||
+    fail "$id.metainfo.xml has not the window's English title $title"
+done
 for metainfo in "$root"/usr/share/metainfo/*.metainfo.xml; do
   appstreamcli validate --no-net "$metainfo" || fail "appstreamcli rejects $metainfo"
 done
