@@ -2,7 +2,9 @@
 # The browser build: the lesson and the explorer as one self-contained page
 # each, build/web/beugung.html and build/web/beugung-explorer.html, with the
 # WebAssembly and its script inside, so that they open from disk as well as
-# from any server. Compiled with Emscripten (the `web` preset, ./web.sh); the
+# from any server, and build/web/index.html, the start page that links them.
+# The top of build/web holds only these pages (and CMake's own files), so
+# that a teacher can copy it as it is. Compiled with Emscripten (the `web` preset, ./web.sh); the
 # programs, the toolkit and the platform are the same sources, with the
 # page's display in place of the window. The preset builds at -O3 (at -Os
 # a key's redraw in the explorer took some 40 % longer in the page) with
@@ -13,6 +15,21 @@
 # the layers every build has, and the browser's display.
 # The page also names the languages its reader chose, for the programs' catalogs.
 tarvelin_layer(platform_browser FOLDERS platform/browser LINKS adapter locale)
+
+# The libraries go below lib/, out of the way of the pages; a build
+# directory from before they moved loses the copies at its top, as it does
+# the page templates (below).
+file(GLOB web_stale ${CMAKE_BINARY_DIR}/lib*.a ${CMAKE_BINARY_DIR}/shell-*.html)
+if(web_stale)
+  file(REMOVE ${web_stale})
+endif()
+get_property(web_targets DIRECTORY ${CMAKE_SOURCE_DIR} PROPERTY BUILDSYSTEM_TARGETS)
+foreach(web_target ${web_targets})
+  get_target_property(type ${web_target} TYPE)
+  if(type STREQUAL "STATIC_LIBRARY")
+    set_target_properties(${web_target} PROPERTIES ARCHIVE_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib)
+  endif()
+endforeach()
 
 # The page's words that belong to one program, in German and English (the
 # page's own, shared words are in the shell): a JavaScript string each, for
@@ -42,7 +59,8 @@ function(beugung_page target name program main)
     beugung_page_js_string(PAGE_${text}_EN_JS "${english}")
     set(PAGE_${text} "${german}")
   endforeach()
-  set(shell ${CMAKE_BINARY_DIR}/shell-${name}.html)
+  # Below shell/: a page template beside the pages would look like one.
+  set(shell ${CMAKE_BINARY_DIR}/shell/shell-${name}.html)
   configure_file(${CMAKE_SOURCE_DIR}/platform/browser/shell.html ${shell} @ONLY)
   add_executable(${target} ${main})
   target_link_libraries(${target} PRIVATE ${program} platform_browser)
@@ -61,6 +79,11 @@ function(beugung_page target name program main)
     -sALLOW_MEMORY_GROWTH=0 -sINITIAL_MEMORY=16MB -sTOTAL_STACK=1MB
     # The exit status reaches the page only through a real exit.
     -sEXIT_RUNTIME=1)
+  # The start page's link to the page and its title in both languages.
+  set(${target}_file ${name}.html PARENT_SCOPE)
+  set(${target}_title "${PAGE_TITLE}" PARENT_SCOPE)
+  set(${target}_title_de_js "${PAGE_TITLE_DE_JS}" PARENT_SCOPE)
+  set(${target}_title_en_js "${PAGE_TITLE_EN_JS}" PARENT_SCOPE)
 endfunction()
 
 beugung_page(beugung_web beugung lesson lesson/main.cpp
@@ -69,10 +92,10 @@ beugung_page(beugung_web beugung lesson lesson/main.cpp
               "Screen of the lesson Diffraction at a slit"
   LOADING "Die Lektion wird geladen …" "The lesson is loading …"
   RUNNING "Die Lektion läuft." "The lesson is running."
-  HINT "Knöpfe mit Maus oder Finger drücken · Enter: WEITER · Esc: am Ende beenden · F11 oder Alt+Enter: Vollbild"
-       "Press the buttons with the mouse or a finger · Enter: NEXT · Esc: quit at the end · F11 or Alt+Enter: full screen"
-  TOUCH_HINT "Knöpfe im Bild antippen · „Vollbild“ zeigt das Bild so groß wie möglich"
-             "Tap the buttons in the picture · “Full screen” shows the picture as large as possible"
+  HINT "Enter: WEITER · Esc: am Ende beenden · F11 oder Alt+Enter: Vollbild · ?/a hinter der Adresse: automatisch"
+       "Enter: NEXT · Esc: quit at the end · F11 or Alt+Enter: full screen · ?/a after the address: automatic mode"
+  TOUCH_HINT "Knöpfe im Bild antippen · „Vollbild“ zeigt das Bild so groß wie möglich · ?/a hinter der Adresse: automatisch"
+             "Tap the buttons in the picture · “Full screen” shows the picture as large as possible · ?/a after the address: automatic mode"
   KEYS "Enter Escape")
 
 beugung_page(beugung_explorer_web beugung-explorer explorer explorer/main.cpp
@@ -86,3 +109,16 @@ beugung_page(beugung_explorer_web beugung-explorer explorer explorer/main.cpp
   TOUCH_HINT "− und + antippen: Wert · auf Kurve oder Schirm ziehen: Winkel · EXIT antippen: beenden"
              "Tap − and +: value · drag on the curve or the screen: angle · tap EXIT: quit"
   KEYS "Enter Escape Tab Shift+Tab + - ArrowUp ArrowDown ArrowLeft ArrowRight PageUp PageDown Home End")
+
+# The start page: the two pages and the automatic lesson, each with a line
+# saying what it is, in German or English as the pages choose theirs.
+set(LESSON_PAGE ${beugung_web_file})
+set(LESSON_TITLE "${beugung_web_title}")
+set(LESSON_TITLE_DE_JS "${beugung_web_title_de_js}")
+set(LESSON_TITLE_EN_JS "${beugung_web_title_en_js}")
+set(EXPLORER_PAGE ${beugung_explorer_web_file})
+set(EXPLORER_TITLE "${beugung_explorer_web_title}")
+set(EXPLORER_TITLE_DE_JS "${beugung_explorer_web_title_de_js}")
+set(EXPLORER_TITLE_EN_JS "${beugung_explorer_web_title_en_js}")
+configure_file(${CMAKE_SOURCE_DIR}/platform/browser/start_page.html ${CMAKE_BINARY_DIR}/index.html
+               @ONLY)

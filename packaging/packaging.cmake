@@ -193,6 +193,27 @@ foreach(program ${desktop_programs})
 endforeach()
 add_custom_target(icons ALL DEPENDS ${icon_files})
 
+# The pages for the browser, the lesson's, the explorer's and the start page
+# that links them, for a teacher to copy to a USB stick or a school's web
+# server. They are built by Emscripten, not by this build: ./package.sh
+# builds them with ./web.sh and names their directory here.
+set(BEUGUNG_WEB_PAGES "" CACHE PATH
+    "The directory of the built pages (build/web) that the package installs; empty for none")
+if(BEUGUNG_WEB_PAGES)
+  set(web_pages)
+  foreach(page index.html beugung.html beugung-explorer.html)
+    if(NOT EXISTS ${BEUGUNG_WEB_PAGES}/${page})
+      message(FATAL_ERROR "BEUGUNG_WEB_PAGES is ${BEUGUNG_WEB_PAGES}, which holds no ${page}: "
+                          "build the pages with ./web.sh and name build/web")
+    endif()
+    list(APPEND web_pages ${BEUGUNG_WEB_PAGES}/${page})
+  endforeach()
+  install(FILES ${web_pages} DESTINATION ${CMAKE_INSTALL_DATADIR}/beugung/web COMPONENT programs)
+  # Lintian takes them for documentation; the file says why they are not.
+  install(FILES packaging/beugung.lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+          RENAME beugung COMPONENT programs)
+endif()
+
 # Each package carries the copyright file and a changelog in its own doc
 # directory, as Debian's policy asks; the programs' also the README. Both
 # name the maintainer.

@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 # Builds both Debian packages, checks them with lintian, extracts them into a
 # temporary root and there runs the programs, validates the menu entries and
-# the AppStream data, and builds the example lesson page shipped in
+# the AppStream data, follows the start page's links to the pages for the
+# browser, and builds the example lesson page shipped in
 # libtarvelin-dev against that root alone, once with find_package and once
 # with pkg-config, and runs it headless to its end; then the code of the
 # lesson authors' guide shipped there, the same two ways (check_guide.sh).
@@ -20,7 +21,7 @@ fail() {
 }
 
 for deb in "$programs_deb" "$dev_deb"; do
-  lintian --fail-on error "$deb" || fail "lintian reports errors in $deb"
+  lintian --fail-on error,warning "$deb" || fail "lintian reports errors or warnings in $deb"
 done
 
 work=$(mktemp -d)
@@ -39,7 +40,9 @@ expected=(usr/bin/beugung-record usr/share/man/man1/beugung-record.1.gz
   usr/share/doc/beugung/README.md usr/share/doc/beugung/docs/administration.md
   usr/share/doc/beugung/docs/scene1.png usr/share/doc/libtarvelin-dev/toolkit.md
   usr/include/tarvelin/graphics.h "usr/lib/$multiarch/cmake/Tarvelin/TarvelinConfig.cmake"
-  "usr/lib/$multiarch/pkgconfig/tarvelin.pc")
+  "usr/lib/$multiarch/pkgconfig/tarvelin.pc"
+  usr/share/beugung/web/index.html usr/share/beugung/web/beugung.html
+  usr/share/beugung/web/beugung-explorer.html)
 for program in beugung beugung-explorer; do
   expected+=("usr/bin/$program" "usr/share/man/man1/$program.1.gz")
   for size in 16 24 32 48 128 256; do
@@ -61,6 +64,21 @@ for icon in "$root"/usr/share/icons/hicolor/scalable/apps/*.svg; do
   xmllint --noout "$icon" || fail "$icon is not well-formed XML"
   grep -q '<svg xmlns="http://www.w3.org/2000/svg"' "$icon" || fail "$icon is not an SVG"
 done
+# The start page's links lead to the pages beside it: each address without
+# its query names an installed file (the language switch's, a bare query,
+# stays on the start page), and the lesson, the automatic lesson and the
+# explorer are among them.
+web=$root/usr/share/beugung/web
+mapfile -t links < <(grep -o 'href="[^"]*"' "$web/index.html" | sed -e 's/^href="//' -e 's/"$//')
+for link in "${links[@]}"; do
+  file=${link%%[?#]*}
+  [ -z "$file" ] || [ -f "$web/$file" ] ||
+    fail "the start page links $link, but /usr/share/beugung/web/$file is not installed"
+done
+for link in beugung.html 'beugung.html?/a' beugung-explorer.html; do
+  printf '%s\n' "${links[@]}" | grep -qxF -- "$link" || fail "the start page has no link to $link"
+done
+
 entries=("$root"/usr/share/applications/*.desktop)
 [ ${#entries[@]} -eq 2 ] || fail "${#entries[@]} menu entries instead of two"
 
@@ -75,8 +93,26 @@ grep -q 'Experimentierfeld' <<<"$help" || fail "beugung-explorer /h printed: $he
 "$root/usr/bin/beugung-record" --program explorer --key 1500:27 ||
   fail "beugung-record --program explorer ended with status $?"
 
+# Not even a hint: desktop-file-validate's hints and warnings leave the
+# status 0, so its output counts.
 for entry in "${entries[@]}"; do
-  desktop-file-validate "$entry" || fail "desktop-file-validate rejects $entry"
+  said=$(desktop-file-validate "$entry" 2>&1) || fail "desktop-file-validate rejects $entry: $said"
+  [ -z "$said" ] || fail "desktop-file-validate on $entry: $said"
+done
+# The menu's and AppStream's English names are the windows' English titles,
+# as the programs' catalogs give them: id:catalog:German title.
+english_title() {
+  awk -v id="msgid \"$2\"" '$0 == id { getline; sub(/^msgstr "/, ""); sub(/"$/, ""); print }' "$1"
+}
+for program in "org.beugung.Beugung:po/lesson-title/en.po:Beugung am Spalt" \
+  "org.beugung.Beugung.Explorer:po/explorer-console/en.po:Beugung – Experimentierfeld"; do
+  IFS=: read -r id catalog german <<<"$program"
+  title=$(english_title "$tree/$catalog" "$german")
+  [ -n "$title" ] || fail "$catalog translates no \"$german\""
+  grep -qxF "Name[en]=$title" "$root/usr/share/applications/$id.desktop" ||
+    fail "$id.desktop has no Name[en]=$title, the window's English title"
+  grep -qF "<name xml:lang=\"en\">$title</name>" "$root/usr/share/metainfo/$id.metainfo.xml" ||
+    fail "$id.metainfo.xml has not the window's English title $title"
 done
 for metainfo in "$root"/usr/share/metainfo/*.metainfo.xml; do
   appstreamcli validate --no-net "$metainfo" || fail "appstreamcli rejects $metainfo"
