@@ -99,11 +99,11 @@ beugung_page(beugung_web beugung lesson lesson/main.cpp
   KEYS "Enter Escape")
 
 beugung_page(beugung_explorer_web beugung-explorer explorer explorer/main.cpp
-  TITLE "Beugung – Experimentierfeld" "Diffraction – the workbench"
+  TITLE "Beugung – Experimentierfeld" "Diffraction – Explorer"
   SCREEN_NAME "Bildschirm des Experimentierfelds Beugung am Spalt"
-              "Screen of the workbench Diffraction at a slit"
-  LOADING "Das Experimentierfeld wird geladen …" "The workbench is loading …"
-  RUNNING "Das Experimentierfeld läuft." "The workbench is running."
+              "Screen of the explorer Diffraction at a slit"
+  LOADING "Das Experimentierfeld wird geladen …" "The explorer is loading …"
+  RUNNING "Das Experimentierfeld läuft." "The explorer is running."
   HINT "Tab, Umschalt+Tab: Knopf vor, zurück (am Ende aus dem Bild) · Enter: drücken · + − ↑ ↓: Wert · Bild↑ Bild↓: große Schritte · Pos1 Ende: ans Ende · ← →, Ziehen auf Kurve oder Schirm: Winkel · Esc: beenden · F11 oder Alt+Enter: Vollbild"
        "Tab, Shift+Tab: next, previous button (out of the picture at the ends) · Enter: press · + − ↑ ↓: value · Page Up, Page Down: large steps · Home, End: to the end · ← →, dragging on the curve or the screen: angle · Esc: quit · F11 or Alt+Enter: full screen"
   TOUCH_HINT "− und + antippen: Wert · auf Kurve oder Schirm ziehen: Winkel · EXIT antippen: beenden"

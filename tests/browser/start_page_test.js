@@ -48,7 +48,7 @@ const GERMAN = {
 const ENGLISH = {
   lang: 'en', title: 'Diffraction at a slit – pages for the classroom',
   links: ['Diffraction at a slit -> beugung.html', 'Diffraction at a slit – automatic -> beugung.html?/a',
-          'Diffraction – the workbench -> beugung-explorer.html'],
+          'Diffraction – Explorer -> beugung-explorer.html'],
   current: 'lang-en',
 };
 // A language the address chose goes with every link.
