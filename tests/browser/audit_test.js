@@ -1,17 +1,17 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The pages checked by axe-core's rules (names, roles and their states,
 // contrast, landmarks, language, targets) as a screen reader and a phone
-// meet them: the lesson in scene 1, in English and on a phone, the explorer,
-// and both pages after their end. Any violation fails, with its rule, the
-// elements and axe's explanation.
-//   node audit_test.js LESSON.html EXPLORER.html
+// meet them: the lesson in scene 1, in English and on a phone, the explorer
+// (also after its end) and the start page. Any violation fails, with its
+// rule, the elements and axe's explanation.
+//   node audit_test.js LESSON.html EXPLORER.html START.html
 'use strict';
 const assert = require('assert');
 const fs = require('fs');
 const path = require('path');
 const d = require('./page_driver');
 
-const [lessonFile, explorerFile] = process.argv.slice(2).map((p) => path.resolve(p));
+const [lessonFile, explorerFile, startFile] = process.argv.slice(2).map((p) => path.resolve(p));
 const AXE = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
 const PHONE = { width: 390, height: 844, touch: true, scale: 3 };
 
@@ -66,6 +66,15 @@ const cases = [
     await page.getByRole('spinbutton', { name: 'Spalt b' }).waitFor({ state: 'attached' });
     await audit(page);
     await context.close();
+  }],
+
+  ['the start page, German and English on a phone', async (browser) => {
+    for (const [options, link] of [[{}, 'Experimentierfeld'], [{ ...PHONE, locale: 'en-US' }, 'Explorer']]) {
+      const { context, page } = await d.openLesson(browser, startFile, options);
+      await page.getByRole('link', { name: link }).first().waitFor();
+      await audit(page);
+      await context.close();
+    }
   }],
 ];
 
