@@ -37,8 +37,8 @@ TEST(settings, words_set_every_value_in_its_units) {
   EXPECT_EQ(slit_count(s), 2);
   EXPECT_EQ(s.screen_cm, 10);
   // White light however it is written, the Greek letter for its name too.
-  for (const char* white : {"lambda=wei\xC3\x9F", "LAMBDA=WEISS", "\xCE\xBB=Wei\xC3\x9F",
-                            "lambda=WEI\xC3\x9F"}) {
+  for (const char* white :
+       {"lambda=wei\xC3\x9F", "LAMBDA=WEISS", "\xCE\xBB=Wei\xC3\x9F", "lambda=WEI\xC3\x9F"}) {
     s.lambda_nm = 550;
     EXPECT_TRUE(apply({white}, &s, &error)) << white << ": " << error;
     EXPECT_EQ(s.lambda_nm, LAMBDA_WHITE) << white;
