@@ -14,10 +14,8 @@ const uint8_t* adapter_glyphs = adapter_font_8x8;
 
 namespace {
 
-// The font with the program's own characters, once it has any; which bytes
-// they are, for giving their meaning back.
+// The font with the program's own characters, once it has any.
 uint8_t own_glyphs[256 * 8];
-uint8_t own_codes[256 / 8];
 
 struct text_scale {
   int x, y;  // screen pixels per font pixel
@@ -113,26 +111,23 @@ void draw_text(int16_t x, int16_t y, const char* text) {
 }  // namespace
 
 void adapter_reset_glyphs() {
+  if (adapter_glyphs == adapter_font_8x8) return;
   adapter_glyphs = adapter_font_8x8;
-  for (int code = 1; code < 256; ++code) {
-    if (own_codes[code / 8] & (1 << (code % 8))) screen_text_character(uint8_t(code), 0);
-  }
-  std::memset(own_codes, 0, sizeof own_codes);
+  // The model keeps what it already has: only the bytes given a meaning change.
+  for (int code = 1; code < 256; ++code) screen_text_character(uint8_t(code), 0);
 }
 
-void setuserchar(uint8_t code, const uint8_t rows[8], uint32_t code_point) {
+bool setuserchar(uint8_t code, const uint8_t rows[8], uint32_t code_point) {
   if (code == 0 || rows == nullptr || code_point > 0xFFFF ||
-      (code_point >= 0xD800 && code_point <= 0xDFFF)) {
-    adapter_set_error(ADAPTER_ERR_GENERIC);
-    return;
-  }
+      (code_point >= 0xD800 && code_point <= 0xDFFF))
+    return false;
   if (adapter_glyphs != own_glyphs) {
     std::memcpy(own_glyphs, adapter_font_8x8, sizeof own_glyphs);
     adapter_glyphs = own_glyphs;
   }
   std::memcpy(&own_glyphs[code * 8], rows, 8);
-  own_codes[code / 8] = uint8_t(own_codes[code / 8] | (1 << (code % 8)));
   screen_text_character(code, code_point);
+  return true;
 }
 
 void outtext(const char* text) {

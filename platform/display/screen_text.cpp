@@ -64,7 +64,6 @@ struct screen_text_state {
   uint16_t order[ENTRIES] = {};
   // The program's own characters' meanings by byte; 0: the code page's.
   uint32_t own[256] = {};
-  bool any_own = false;
 };
 
 screen_text_state model;
@@ -251,8 +250,6 @@ void screen_text_clear() {
 void screen_text_character(uint8_t byte, uint32_t code_point) {
   if (byte == 0 || code_point > 0xFFFF || model.own[byte] == code_point) return;
   model.own[byte] = code_point;
-  model.any_own =
-      code_point != 0 || std::any_of(model.own, model.own + 256, [](uint32_t c) { return c != 0; });
   changed();
 }
 
@@ -341,7 +338,7 @@ screen_text_item screen_text_entry(int i) {
     item.length = b.length;
     std::memcpy(item.cp437, b.bytes, sizeof item.cp437);
   }
-  cp437_to_utf8(item.cp437, item.length, item.utf8, model.any_own ? model.own : nullptr);
+  cp437_to_utf8(item.cp437, item.length, item.utf8, model.own);
   return item;
 }
 

@@ -38,6 +38,30 @@ TEST_F(adapter_on, umlauts_have_their_own_glyphs) {
   EXPECT_NE(pc::adapter_font_8x8[0x84 * 8 + 0] | pc::adapter_font_8x8[0x84 * 8 + 1], 0);
 }
 
+// A character of the program's own is drawn for its byte; what cannot be
+// one changes nothing and leaves no error behind.
+TEST_F(adapter_on, a_users_character_replaces_its_byte_and_a_bad_one_changes_nothing) {
+  constexpr uint8_t BAR[8] = {0xFF, 0, 0xFF, 0, 0xFF, 0, 0xFF, 0};
+  pc::setcolor(0);
+  pc::settextjustify(pc::ADAPTER_LEFT_TEXT, pc::ADAPTER_TOP_TEXT);
+  const struct {
+    uint8_t code;
+    const uint8_t* rows;
+    uint32_t code_point;
+  } refused[] = {{0, BAR, 0x41}, {1, nullptr, 0x41}, {1, BAR, 0x10000}, {1, BAR, 0xD800}};
+  for (const auto& r : refused) EXPECT_FALSE(pc::setuserchar(r.code, r.rows, r.code_point));
+  EXPECT_EQ(pc::graphresult(), pc::ADAPTER_OK);
+  std::vector<uint8_t> expected = screen_copy();
+  pc::outtextxy(100, 100, "\x01");
+  put_cell(expected, 100, 100, &pc::adapter_font_8x8[1 * 8], 0, 7);
+  EXPECT_TRUE(pixels_match(expected, 100, 100, 107, 107)) << "the code page's glyph";
+
+  ASSERT_TRUE(pc::setuserchar(1, BAR, 0x2261));
+  pc::outtextxy(200, 100, "\x01");
+  put_cell(expected, 200, 100, BAR, 0, 7);
+  EXPECT_TRUE(pixels_match(expected, 200, 100, 207, 107)) << "its own";
+}
+
 TEST_F(adapter_on, text_justification_places_the_cell) {
   pc::setcolor(0);
   struct justification_case {

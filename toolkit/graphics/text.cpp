@@ -23,9 +23,6 @@ void gtextjustify(int16_t horizontal, int16_t vertical) {
 
 void gtextglyph(uint8_t code, const uint8_t* rows, uint32_t code_point) {
   _gcheck();
-  // Refused here, so that no adapter error waits for a later call to read.
-  const bool surrogate = code_point >= 0xD800 && code_point <= 0xDFFF;
-  if (rows == nullptr || code == 0 || code_point > 0xFFFF || surrogate) return;
   pc::setuserchar(code, rows, code_point);
 }
 

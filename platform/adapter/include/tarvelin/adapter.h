@@ -223,9 +223,10 @@ void setusercharsize(int16_t multx, int16_t divx, int16_t multy, int16_t divy);
 // The glyph text draws for byte code (1..255; 0 ends a text) from now until
 // the next initgraph: 8 rows, top first, bit 7 leftmost, as the font's. The
 // screen's readers take the byte as code_point, a Unicode character up to
-// U+FFFF (0 keeps the code page's meaning). A code of 0, or a code point
-// above U+FFFF or a surrogate, changes nothing and notes an error.
-void setuserchar(uint8_t code, const uint8_t rows[8], uint32_t code_point);
+// U+FFFF (0 keeps the code page's meaning). A code of 0, null rows, or a
+// code point above U+FFFF or a surrogate change nothing and return false;
+// no error waits for graphresult.
+bool setuserchar(uint8_t code, const uint8_t rows[8], uint32_t code_point);
 
 // --- colour registers ------------------------------------------------------------
 
