@@ -45,6 +45,11 @@ endfunction()
 # lines while loading and running, the hint of the keys and the hint for a
 # screen one touches) and the keys it takes from the page. The German ones are
 # also the page's markup, so that the page reads German before its script runs.
+# How every page picks its language, written into each (they are single files).
+set(page_language_js ${CMAKE_SOURCE_DIR}/platform/browser/page_language.js)
+file(READ ${page_language_js} PAGE_LANGUAGE_JS)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${page_language_js})
+
 function(beugung_page target name program main)
   set(texts TITLE SCREEN_NAME LOADING RUNNING HINT TOUCH_HINT)
   cmake_parse_arguments(PAGE "" "KEYS" "${texts}" ${ARGN})
