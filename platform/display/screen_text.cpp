@@ -58,7 +58,7 @@ struct screen_text_state {
   uint32_t version = 0;
   // The reading order as of ordered_version: an index below
   // SCREEN_TEXT_TEXTS is a text, above a button's slot.
-  bool ordered = false;
+  // Version 0 is the empty model, whose order (none) needs no sorting.
   uint32_t ordered_version = 0;
   int16_t order_count = 0;
   uint16_t order[ENTRIES] = {};
@@ -126,7 +126,7 @@ const screen_text_box& box_of(uint16_t k) {
 int middle(const screen_text_box& b) { return (b.y0 + b.y1) / 2; }
 
 void order_entries() {
-  if (model.ordered && model.ordered_version == model.version) return;
+  if (model.ordered_version == model.version) return;
   int16_t n = 0;
   for (int w = 0; w < WORDS; ++w)
     for (uint64_t bits = model.used.word[w]; bits != 0; bits &= bits - 1)
@@ -151,7 +151,6 @@ void order_entries() {
     i = j;
   }
   model.order_count = n;
-  model.ordered = true;
   model.ordered_version = model.version;
 }
 
